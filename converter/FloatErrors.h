@@ -7,20 +7,20 @@
 namespace vemo {
 
 class ArithmeticError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // A finite result too large for its destination (a double, or the 80-bit range itself).
 class FloatOverflow : public ArithmeticError {
-  public:
+public:
     FloatOverflow() : ArithmeticError("Переполнение при вычислениях с плавающей точкой") {}
 };
 
 // An operation without a numeric result (infinity times zero, infinity divided by infinity), or
 // rounding or truncating to an integer a value outside the integer range, infinities included.
 class InvalidOperation : public ArithmeticError {
-  public:
+public:
     InvalidOperation() : ArithmeticError("Недопустимая операция с плавающей точкой") {}
 };
 

@@ -18,7 +18,7 @@ bool IsDigit(char16_t c) {
 }
 
 class Reader {
-  public:
+public:
     explicit Reader(std::u16string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
@@ -57,7 +57,7 @@ class Reader {
     // 1-based position of the current character, or just past the end.
     std::size_t Position() const { return pos_ + 1; }
 
-  private:
+private:
     std::u16string_view text_;
     std::size_t pos_ = 0;
 };
