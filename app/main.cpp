@@ -1,12 +1,12 @@
-// Program entry.
+// Program entry: the application object, the windows, the event loop.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/Program.h"
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vemo3.PRO.CL"));
-    window.setFixedSize(792, 297);
-    window.show();
-    return app.exec();
+    vemo::PrepareApplication();
+    QApplication application(argc, argv);
+    vemo::ConfigureApplication();
+    vemo::Program program;
+    return program.Run();
 }

@@ -1,0 +1,31 @@
+// Window properties shared by the four windows.
+#include "app/Form.h"
+
+#include "app/Layout.h"
+
+namespace vemo {
+
+Form::Form() : QWidget(nullptr) {}
+
+void Form::ShowAndFocus() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void Form::SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (titleBar == TitleBar::SystemMenuAndMinimise) {
+        flags |=
+            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    }
+    setWindowFlags(flags);
+    FixClientSize(this, clientWidth, clientHeight);
+    SetWindowColour(this, colour::kGreen);
+}
+
+}  // namespace vemo

@@ -1,0 +1,44 @@
+// A top-level window of the program: built from its layout once its reference is set, then its
+// creation handler runs. Windows are shown and hidden, never destroyed before the program ends.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "app/Toolkit.h"
+
+namespace vemo {
+
+class Form : public QWidget {
+public:
+    enum class TitleBar { SystemMenuAndMinimise, None };
+
+    Form();
+
+    // Builds the controls from the window's fixed layout.
+    virtual void Build() = 0;
+    // The creation handler; runs right after Build, during start-up.
+    virtual void FormCreate() {}
+
+    // Shows the window (restoring it when minimised), brings it up and gives it the focus.
+    void ShowAndFocus();
+
+protected:
+    // Fixed single border, the given title-bar buttons, a fixed client area, the green background.
+    void SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight);
+};
+
+// Creates a window the way start-up does: the reference is set as soon as the object exists,
+// before the window is built and before its creation handler runs. An exception escaping the
+// creation handler is shown by the default exception display; the window still counts as created.
+template <typename T>
+std::unique_ptr<T> CreateForm(T *&reference) {
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    form->Build();
+    Guarded([&form] { form->FormCreate(); });
+    return form;
+}
+
+}  // namespace vemo

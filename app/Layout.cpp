@@ -1,0 +1,193 @@
+// Building windows from control tables, and the small widget kinds the windows need.
+#include "app/Layout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QValidator>
+
+namespace vemo {
+namespace {
+
+// Marks controls whose background is the window's colour although they paint their own.
+constexpr const char *kParentColourProperty = "vemoParentColour";
+
+QWidget *Make(Kind kind, QWidget *parent) {
+    switch (kind) {
+        case Kind::Label:
+            return new AutoSizeLabel(parent);
+        case Kind::Edit:
+            return new QLineEdit(parent);
+        case Kind::Output: {
+            auto *output = new QPlainTextEdit(parent);
+            output->setReadOnly(true);
+            output->setLineWrapMode(QPlainTextEdit::NoWrap);
+            output->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            output->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            output->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                            Qt::TextSelectableByKeyboard);
+            output->setProperty(kParentColourProperty, true);
+            return output;
+        }
+        case Kind::Radio:
+            return new QRadioButton(parent);
+        case Kind::CheckBox:
+            return new QCheckBox(parent);
+        case Kind::Button:
+            return new QPushButton(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
+        case Kind::Image:
+            return new ClickableImage(parent);
+        case Kind::LinkText:
+            return new LinkText(parent);
+    }
+    return nullptr;
+}
+
+void ApplyLook(QWidget *control, Kind kind, const Look &look) {
+    // A control with a font of its own takes exactly the style its row gives; one without keeps
+    // the window's font and can only add to it.
+    QFont font = control->font();
+    if (look.family) {
+        font.setFamily(QString::fromLatin1(look.family));
+    }
+    if (look.px) {
+        font.setPixelSize(look.px);
+    }
+    const bool ownFont = look.px || look.family;
+    font.setBold(look.bold || (!ownFont && font.bold()));
+    font.setItalic(look.italic || (!ownFont && font.italic()));
+    font.setUnderline(look.underline || (!ownFont && font.underline()));
+    control->setFont(font);
+
+    QPalette palette = control->palette();
+    if (look.text) {
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            palette.setColor(role, *look.text);
+        }
+    }
+    if (look.background) {
+        const QPalette::ColorRole role = kind == Kind::Edit ? QPalette::Base : QPalette::Window;
+        palette.setColor(role, *look.background);
+        control->setAutoFillBackground(kind != Kind::Edit);
+    }
+    control->setPalette(palette);
+    if (look.hand) {
+        control->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+}  // namespace
+
+void AutoSizeLabel::setText(const QString &text) {
+    QLabel::setText(text);
+    adjustSize();
+}
+
+void ClickableImage::mouseReleaseEvent(QMouseEvent *event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+bool ClickableImage::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTipChange) {
+        setAccessibleName(toolTip());
+    }
+    return QLabel::event(event);
+}
+
+void LinkText::mouseReleaseEvent(QMouseEvent *event) {
+    AutoSizeLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+void BuildControls(QWidget *window, std::span<const ControlRow> rows) {
+    for (const ControlRow &row : rows) {
+        QWidget *parent = row.parent ? Control<QWidget>(window, row.parent) : window;
+        QWidget *control = Make(row.kind, parent);
+        control->setObjectName(QLatin1String(row.name));
+        ApplyLook(control, row.kind, row.look);
+        if (row.width || row.height) {
+            control->setGeometry(row.left, row.top, row.width, row.height);
+        } else {
+            control->move(row.left, row.top);
+            control->adjustSize();
+        }
+        if (row.kind == Kind::Label || row.kind == Kind::LinkText) {
+            static_cast<QLabel *>(control)->setTextFormat(Qt::PlainText);
+        }
+    }
+    SetWindowColour(window, window->palette().color(QPalette::Window));
+}
+
+void SetCaption(QWidget *control, const QString &text) {
+    if (control->isWindow()) {
+        control->setWindowTitle(text);
+    } else if (auto *label = qobject_cast<AutoSizeLabel *>(control)) {
+        label->setText(text);
+    } else if (auto *plainLabel = qobject_cast<QLabel *>(control)) {
+        plainLabel->setText(text);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        button->setText(text);
+    } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
+        group->setTitle(text);
+    }
+}
+
+void SetWindowColour(QWidget *window, const QColor &colour) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->property(kParentColourProperty).toBool()) {
+            QPalette own = control->palette();
+            own.setColor(QPalette::Base, colour);
+            control->setPalette(own);
+        }
+    }
+}
+
+namespace {
+// Refuses typed text beyond the limit; setText does not consult validators, so the program's own
+// text is never cut.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int limit, QObject *parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString &text, int &) const override {
+        return text.size() <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
+}  // namespace
+
+void SetTypingLimit(QLineEdit *edit, int limit) {
+    edit->setValidator(new TypingLimit(limit, edit));
+}
+
+void FixClientSize(QWidget *window, int width, int height) {
+    window->setFixedSize(width, height);
+}
+
+void CentreOnDesktop(QWidget *window) {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        window->move(desktop.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
+}  // namespace vemo

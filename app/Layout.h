@@ -1,0 +1,119 @@
+// Fixed-geometry windows built from tables: one row per control with its name, kind, position,
+// size and look, instead of a line of code per property. Also the few widget kinds Qt lacks:
+// an auto-sizing label, a clickable image and a clickable static text.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+#include <optional>
+#include <span>
+
+class QLineEdit;
+
+namespace vemo {
+
+// The colours the windows use, by their usual names.
+namespace colour {
+inline const QColor kBlack{0, 0, 0};
+inline const QColor kGreen{0, 128, 0};
+inline const QColor kNavy{0, 0, 128};
+inline const QColor kTeal{0, 128, 128};
+inline const QColor kOlive{128, 128, 0};
+inline const QColor kGrey{128, 128, 128};
+inline const QColor kSilver{192, 192, 192};
+inline const QColor kYellow{255, 255, 0};
+inline const QColor kAqua{0, 255, 255};
+inline const QColor kLime{0, 255, 0};
+inline const QColor kRed{255, 0, 0};
+// The face colour of buttons, which the edits use as their background.
+inline const QColor kButtonFace{240, 240, 240};
+}  // namespace colour
+
+enum class Kind { Label, Edit, Output, Radio, CheckBox, Button, GroupBox, Image, LinkText };
+
+struct Look {
+    std::optional<QColor> text;        // text colour; none keeps the window's
+    std::optional<QColor> background;  // own background; none shows the parent's
+    int px = 0;                        // character height in pixels; 0 keeps the window's
+    const char *family = nullptr;      // font family; none keeps the window's
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool hand = false;  // hand cursor
+};
+
+struct ControlRow {
+    const char *name;
+    Kind kind;
+    int left;
+    int top;
+    int width = 0;  // 0 with 0 height: sized to its text
+    int height = 0;
+    Look look = {};
+    const char *parent = nullptr;  // a group box of the same window; none is the window itself
+};
+
+// A label that sizes itself to its text whenever the text changes.
+class AutoSizeLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    void setText(const QString &text);
+};
+
+// An image that reports clicks; its tooltip is also its accessible name.
+class ClickableImage : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+};
+
+// A static text that reports clicks and sizes itself to its text.
+class LinkText : public AutoSizeLabel {
+    Q_OBJECT
+public:
+    using AutoSizeLabel::AutoSizeLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// Creates the controls of a window in table order, each named by its row.
+void BuildControls(QWidget *window, std::span<const ControlRow> rows);
+
+// Sets the text a control shows: a label's or button's caption, a group box's title, or the
+// window's caption when `control` is a window.
+void SetCaption(QWidget *control, const QString &text);
+
+// Sets a window's background; controls that take their parent's colour follow, controls with
+// their own colour keep it.
+void SetWindowColour(QWidget *window, const QColor &colour);
+
+// Limits how many characters the user can type into an edit; text set by the program is not cut.
+void SetTypingLimit(QLineEdit *edit, int limit);
+
+// Makes a window keep a fixed client area and one window pixel per screen pixel.
+void FixClientSize(QWidget *window, int width, int height);
+
+// Puts a window in the middle of the desktop.
+void CentreOnDesktop(QWidget *window);
+
+// Finds a named control of a window; a missing one is a programming error.
+template <typename T>
+T *Control(const QWidget *window, const char *name) {
+    T *control = window->findChild<T *>(QLatin1String(name));
+    Q_ASSERT_X(control, "Control", name);
+    return control;
+}
+
+}  // namespace vemo

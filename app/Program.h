@@ -1,0 +1,37 @@
+// Start-up: the application's four windows, created in their fixed order, and the run.
+#pragma once
+
+#include <memory>
+
+namespace vemo {
+
+class TFrmTempConv;
+class TfrmSubform;
+class TfrmPom;
+class TfrmNastroici;
+
+class Program {
+public:
+    // Creates the converter, About, help and settings windows in that order, each hidden. The
+    // settings window comes last: its creation handler changes the other three.
+    Program();
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // Shows the main window and processes events until termination is requested.
+    int Run();
+
+private:
+    std::unique_ptr<TFrmTempConv> converter_;
+    std::unique_ptr<TfrmSubform> about_;
+    std::unique_ptr<TfrmPom> help_;
+    std::unique_ptr<TfrmNastroici> settings_;
+};
+
+// Application-wide settings that must be in place before the application object exists.
+void PrepareApplication();
+// Application-wide settings made right after the application object exists.
+void ConfigureApplication();
+
+}  // namespace vemo

@@ -1,0 +1,114 @@
+// The click rule, the default exception display, termination and the message seam.
+#include "app/Toolkit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace vemo {
+namespace {
+
+MessageSink &Sink() {
+    static MessageSink sink;
+    return sink;
+}
+
+int terminationRequests = 0;
+
+constexpr const char *kHandlerProperty = "vemoClickHandler";
+
+// The handler lives in a small child object of the control, so it goes with the control.
+class ClickBinding : public QObject {
+public:
+    ClickBinding(QAbstractButton *control, std::function<void()> handler)
+        : QObject(control), handler_(std::move(handler)) {
+        setObjectName(kHandlerProperty);
+    }
+    void Run() const { handler_(); }
+
+private:
+    std::function<void()> handler_;
+};
+
+const ClickBinding *BindingOf(const QAbstractButton *control) {
+    return control->findChild<ClickBinding *>(kHandlerProperty, Qt::FindDirectChildrenOnly);
+}
+
+bool IsRadio(const QAbstractButton *control) {
+    return qobject_cast<const QRadioButton *>(control) != nullptr;
+}
+
+}  // namespace
+
+void ShowMessage(const Message &message) {
+    if (Sink()) {
+        Sink()(message);
+        return;
+    }
+    QMessageBox box(
+        message.icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+        message.caption, message.text, QMessageBox::Ok);
+    box.exec();
+}
+
+MessageSink SetMessageSink(MessageSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
+
+void ShowException(const std::exception &error) {
+    ShowMessage({QString::fromUtf8(error.what()), QStringLiteral("Vemo3"), MessageIcon::Error});
+}
+
+void Guarded(const std::function<void()> &handler) {
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error("Неизвестная ошибка"));
+    }
+}
+
+void OnClick(QAbstractButton *control, std::function<void()> handler) {
+    auto *binding = new ClickBinding(control, std::move(handler));
+    if (control->isCheckable()) {
+        // toggled, not clicked: a click on a checked radio button changes nothing and runs nothing.
+        const bool radio = IsRadio(control);
+        QObject::connect(control, &QAbstractButton::toggled, binding, [binding, radio](bool on) {
+            if (on || !radio) {
+                Guarded([binding] { binding->Run(); });
+            }
+        });
+    } else {
+        QObject::connect(control, &QAbstractButton::clicked, binding,
+                         [binding] { Guarded([binding] { binding->Run(); }); });
+    }
+}
+
+void SetChecked(QAbstractButton *control, bool checked) {
+    if (control->isChecked() == checked || (IsRadio(control) && !checked)) {
+        return;
+    }
+    {
+        // Qt's own toggled signals stay silent; the handler runs below, outside Qt's frames.
+        const QSignalBlocker blockControl(control);
+        control->setChecked(checked);
+    }
+    if (const ClickBinding *binding = BindingOf(control)) {
+        binding->Run();
+    }
+}
+
+void RequestTermination() {
+    ++terminationRequests;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+int TerminationRequests() {
+    return terminationRequests;
+}
+
+}  // namespace vemo

@@ -1,0 +1,57 @@
+// Our thin layer over Qt Widgets: the rules the windows rely on that Qt does not give as such.
+//
+// - Click rule: OnClick binds a control's click handler. The user's clicks reach it through Qt and
+//   any exception it throws goes to the default exception display; SetChecked, the program's own
+//   way to check a radio button or change a check box, runs the same handler directly, so its
+//   exceptions reach the caller and never unwind through Qt's frames. A radio button runs its
+//   handler only when it goes from unchecked to checked.
+// - Default exception display: Guarded runs a handler and shows whatever escapes it in a box.
+// - Termination request: posted to the event loop, honoured as soon as the loop runs.
+// - Message boxes: every box goes through ShowMessage, which tests redirect with SetMessageSink.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QAbstractButton;
+
+namespace vemo {
+
+enum class MessageIcon { None, Error };
+
+struct Message {
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+};
+
+using MessageSink = std::function<void(const Message &)>;
+
+// Shows a modal box with an OK button, or hands the message to the sink when one is set.
+void ShowMessage(const Message &message);
+// Replaces where messages go (an empty sink restores real boxes); returns the previous sink.
+MessageSink SetMessageSink(MessageSink sink);
+
+// The default exception display: a box with the exception's text.
+void ShowException(const std::exception &error);
+
+// Runs a handler called from Qt; anything it throws is shown and stops there.
+void Guarded(const std::function<void()> &handler);
+
+// Binds the click handler of a button, radio button or check box.
+void OnClick(QAbstractButton *control, std::function<void()> handler);
+
+// Checks or unchecks a radio button or check box the way the program does: when the state really
+// changes (for a radio button: from unchecked to checked), the bound handler runs once, as if
+// clicked, and its exceptions propagate to the caller. Other radio buttons of the same parent are
+// unchecked without running theirs.
+void SetChecked(QAbstractButton *control, bool checked);
+
+// Asks the event loop to end; when no loop runs yet, it ends as soon as one starts.
+void RequestTermination();
+// How many termination requests were made since start (for tests).
+int TerminationRequests();
+
+}  // namespace vemo

@@ -1,0 +1,324 @@
+// The converter window: its layout, the six modes and the conversion buttons.
+#include "converter/Unit32CL.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <string_view>
+
+#include "about/unit322.h"
+#include "app/Layout.h"
+#include "converter/Conversions.h"
+#include "help/Unit1.h"
+#include "settings/Unit3222.h"
+
+namespace vemo {
+
+std::uint8_t ColourIndex = 0;
+std::uint8_t LanguageFlag = 0;
+std::uint8_t NookrFlag = 0;
+std::uint8_t YesokrFlag = 0;
+
+TFrmTempConv *FrmTempConv = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 297;
+constexpr int kPromptTop = 8;
+constexpr int kInputLimit = 255;
+constexpr int kRateLimit = 5;
+
+using namespace colour;
+
+// Positions are left, top within the client area; pair C runs 17 pixels past the right edge.
+const ControlRow kLayout[] = {
+    {"Image1", Kind::Image, 0, 0, 33, 33},
+    {"pre", Kind::Label, 40, 8, 0, 0, {.text = kYellow, .px = 19, .bold = true}},
+    {"ibiTempData",
+     Kind::Label,
+     0,
+     8,
+     0,
+     0,
+     {.text = kAqua, .px = 24, .bold = true, .italic = true}},
+    {"edtTempData", Kind::Edit, 520, 8, 265, 24, {.background = kButtonFace, .px = 13}},
+    {"memOutput", Kind::Output, 520, 40, 265, 129, {.text = kYellow, .px = 13, .italic = true}},
+    {"radTemp", Kind::Radio, 72, 40, 153, 17, {.text = kYellow, .px = 15, .hand = true}},
+    {"radTime", Kind::Radio, 72, 64, 153, 17, {.text = kYellow, .px = 15, .hand = true}},
+    {"radMassa", Kind::Radio, 72, 88, 153, 17, {.text = kYellow, .px = 15, .hand = true}},
+    {"rbtTemp", Kind::Radio, 72, 112, 153, 17, {.text = kYellow, .px = 15, .hand = true}},
+    {"rbtCon", Kind::Radio, 72, 136, 185, 17, {.text = kYellow, .px = 15, .hand = true}},
+    {"rbtdlin", Kind::Radio, 72, 160, 145, 17, {.text = kYellow, .px = 15, .hand = true}},
+    {"CURS", Kind::Label, 236, 40, 0, 0, {.text = kYellow, .px = 15}},
+    {"edtUSA", Kind::Edit, 400, 40, 41, 24, {.background = kButtonFace, .px = 13}},
+    {"PRIMcurs", Kind::Button, 400, 72, 89, 25, {.px = 13, .italic = true, .hand = true}},
+    {"rez", Kind::Label, 272, 112, 0, 0, {.text = kYellow, .px = 19, .bold = true}},
+    {"btnFtoC", Kind::Button, 0, 184, 265, 33, {.px = 15, .italic = true, .hand = true}},
+    {"btnCtoF", Kind::Button, 0, 232, 265, 33, {.px = 15, .italic = true, .hand = true}},
+    {"TimeChastoMin", Kind::Button, 272, 184, 265, 33, {.px = 15, .italic = true, .hand = true}},
+    {"btnMintoChas", Kind::Button, 272, 232, 265, 33, {.px = 15, .italic = true, .hand = true}},
+    {"btnKgtoGr", Kind::Button, 544, 184, 265, 33, {.px = 15, .italic = true, .hand = true}},
+    {"btnGrtoKg", Kind::Button, 544, 232, 265, 33, {.px = 15, .italic = true, .hand = true}},
+    {"Close", Kind::Button, 32, 272, 145, 25, {.text = kRed, .px = 13, .hand = true}},
+    {"Vixod", Kind::Button, 224, 272, 145, 25, {.text = kRed, .px = 13, .hand = true}},
+    {"btnAbout", Kind::Button, 424, 272, 145, 25, {.px = 13, .hand = true}},
+    {"Button1", Kind::Button, 632, 272, 145, 25, {.px = 13, .hand = true}},
+};
+
+// The order Tab walks; the output list is left out.
+constexpr const char *kTabOrder[] = {
+    "edtTempData", "btnFtoC",  "btnCtoF",       "Close",        "Vixod",     "btnAbout",  "radTemp",
+    "radTime",     "radMassa", "TimeChastoMin", "btnMintoChas", "btnKgtoGr", "btnGrtoKg", "edtUSA",
+    "PRIMcurs",    "Button1",  "rbtTemp",       "rbtCon",       "rbtdlin",
+};
+
+}  // namespace
+
+enum class Pair { A, B, C };
+
+// What a mode does with the rate prompt, the rate field and Apply.
+enum class RateControls {
+    Money,        // rate prompt shown; prompt, field and Apply enabled
+    Off,          // prompt emptied; prompt, field and Apply disabled
+    Temperature,  // prompt emptied (its enabled state unchanged); field and Apply disabled
+};
+
+struct ModeTexts {
+    int promptLeft;
+    const char *prompt;
+    const char *first;  // the pair's first button
+    const char *second;
+};
+
+struct ModeRow {
+    Pair pair;
+    RateControls rate;
+    ModeTexts english;
+    ModeTexts russian;
+};
+
+namespace {
+
+// In "Перевод градусов С в градусы F" the first С is Cyrillic; in the other temperature caption
+// both F and C are Latin.
+const ModeRow kMoney{
+    Pair::A,
+    RateControls::Money,
+    {330, "Enter number :", "Translation of DOLLARS in &ROBLES",
+     "Translation of ROBLES in &DOLLARS"},
+    {310, "Введите число :", "Перевод ДОЛЛАРОВ в &РУБЛИ", "Перевод РУБЛЕЙ в &ДОЛЛАРЫ"}};
+const ModeRow kTime{Pair::B,
+                    RateControls::Off,
+                    {375, "Enter time :", "Translation O`CLOCK of at &MINUTES",
+                     "Translation of MINUTES at &O`CLOCK"},
+                    {310, "Введите время :", "Перевод ЧАСОВ в &МИНУТЫ", "Перевод МИНУТ в &ЧАСЫ"}};
+const ModeRow kSpeed{
+    Pair::C,
+    RateControls::Off,
+    {355, "Enter speed :", "Translation of KM/ch in &M/C ", "Translation М/С in &КМ/ch"},
+    {270, "Введите скорость :", "Перевод КМ/Ч в &М/С", "Перевод М/С в &КМ/Ч "}};
+const ModeRow kConnection{
+    Pair::B,
+    RateControls::Off,
+    {355, "Enter speed :", "Translation of Kbit/c in &Kbyte/c",
+     "Translation of Kbyte/c in K&bit/c"},
+    {270, "Введите скорость :", "Перевод Кбит/с в Кбайт/с", "Перевод Кбайт/с в Кбит/с"}};
+const ModeRow kLength{
+    Pair::C,
+    RateControls::Off,
+    {355, "Enter length :", "Translation of mile in &km", "Translation of km in m&le"},
+    {315, "Введите длину :", "Перевод миль в км", "Перевод км в мили"}};
+const ModeRow kTemperature{
+    Pair::A,
+    RateControls::Temperature,
+    {265, "Enter temperatures :", "Translation of C in &F", "Translation of F in &C"},
+    {219, "Введите температуру :", "Перевод градусов С в градусы F",
+     "Перевод градусов F в градусы C"}};
+
+std::u16string_view View(const QString &text) {
+    return {reinterpret_cast<const char16_t *>(text.utf16()),
+            static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+void TFrmTempConv::Build() {
+    setObjectName(QStringLiteral("FrmTempConv"));
+    setWindowTitle(QStringLiteral("Vemo3.PRO.CL"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(19);
+    setFont(font);
+    SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight);
+    BuildControls(this, kLayout);
+
+    Image1 = Control<ClickableImage>(this, "Image1");
+    pre = Control<AutoSizeLabel>(this, "pre");
+    ibiTempData = Control<AutoSizeLabel>(this, "ibiTempData");
+    edtTempData = Control<QLineEdit>(this, "edtTempData");
+    memOutput = Control<QPlainTextEdit>(this, "memOutput");
+    radTemp = Control<QRadioButton>(this, "radTemp");
+    radTime = Control<QRadioButton>(this, "radTime");
+    radMassa = Control<QRadioButton>(this, "radMassa");
+    rbtTemp = Control<QRadioButton>(this, "rbtTemp");
+    rbtCon = Control<QRadioButton>(this, "rbtCon");
+    rbtdlin = Control<QRadioButton>(this, "rbtdlin");
+    CURS = Control<AutoSizeLabel>(this, "CURS");
+    edtUSA = Control<QLineEdit>(this, "edtUSA");
+    PRIMcurs = Control<QPushButton>(this, "PRIMcurs");
+    rez = Control<AutoSizeLabel>(this, "rez");
+    btnFtoC = Control<QPushButton>(this, "btnFtoC");
+    btnCtoF = Control<QPushButton>(this, "btnCtoF");
+    TimeChastoMin = Control<QPushButton>(this, "TimeChastoMin");
+    btnMintoChas = Control<QPushButton>(this, "btnMintoChas");
+    btnKgtoGr = Control<QPushButton>(this, "btnKgtoGr");
+    btnGrtoKg = Control<QPushButton>(this, "btnGrtoKg");
+    Close = Control<QPushButton>(this, "Close");
+    Vixod = Control<QPushButton>(this, "Vixod");
+    btnAbout = Control<QPushButton>(this, "btnAbout");
+    Button1 = Control<QPushButton>(this, "Button1");
+
+    Image1->setPixmap(QPixmap(QStringLiteral(":/vemo3/icon.xpm")));
+    Image1->setCursor(Qt::WhatsThisCursor);
+    Image1->setToolTip(QStringLiteral("Справка"));
+    memOutput->setFocusPolicy(Qt::ClickFocus);
+    SetTypingLimit(edtTempData, kInputLimit);
+    SetTypingLimit(edtUSA, kRateLimit);
+    // Screen readers name each field by the text beside it.
+    ibiTempData->setBuddy(edtTempData);
+    CURS->setBuddy(edtUSA);
+    rez->setBuddy(memOutput);
+
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{btnFtoC, btnCtoF, TimeChastoMin, btnMintoChas, btnKgtoGr,
+                                          btnGrtoKg, CURS, edtUSA, PRIMcurs}) {
+        control->setEnabled(false);
+    }
+    for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
+        setTabOrder(Control<QWidget>(this, kTabOrder[i - 1]), Control<QWidget>(this, kTabOrder[i]));
+    }
+
+    OnClick(radTemp, [this] { radTempClick(); });
+    OnClick(radTime, [this] { radTimeClick(); });
+    OnClick(radMassa, [this] { radMassaClick(); });
+    OnClick(rbtTemp, [this] { rbtTempClick(); });
+    OnClick(rbtCon, [this] { rbtConClick(); });
+    OnClick(rbtdlin, [this] { rbtdlinClick(); });
+    OnClick(btnFtoC, [this] { ConvertFtoC(); });
+    OnClick(btnCtoF, [this] { ConvertCtoF(); });
+    OnClick(TimeChastoMin, [this] { CHtoM(); });
+    OnClick(btnMintoChas, [this] { MtoCH(); });
+    OnClick(btnKgtoGr, [this] { KgtoGr(); });
+    OnClick(btnGrtoKg, [this] { GrtoKg(); });
+    OnClick(Close, [this] { all(); });
+    OnClick(Vixod, [this] { TfrmExit(); });
+    OnClick(btnAbout, [this] { abount(); });
+    OnClick(Button1, [this] { nast(); });
+    connect(Image1, &ClickableImage::clicked, this, [this] { Guarded([this] { Pom(); }); });
+
+    CentreOnDesktop(this);
+}
+
+void TFrmTempConv::ApplyMode(const ModeRow &mode) {
+    const bool english = frmNastroici && frmNastroici->eng->isChecked();
+    const ModeTexts &texts = english ? mode.english : mode.russian;
+    ibiTempData->move(texts.promptLeft, kPromptTop);
+    ibiTempData->setText(QString::fromUtf8(texts.prompt));
+
+    const std::pair<QPushButton *, QPushButton *> pairs[] = {
+        {btnFtoC, btnCtoF}, {TimeChastoMin, btnMintoChas}, {btnKgtoGr, btnGrtoKg}};
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+        const bool chosen = static_cast<std::size_t>(mode.pair) == i;
+        if (chosen) {
+            pairs[i].first->setText(QString::fromUtf8(texts.first));
+            pairs[i].second->setText(QString::fromUtf8(texts.second));
+        }
+        pairs[i].first->setEnabled(chosen);
+        pairs[i].second->setEnabled(chosen);
+    }
+
+    const bool money = mode.rate == RateControls::Money;
+    CURS->setText(
+        money ? QString::fromUtf8(english ? "Enter a rate of dollar :" : "Введите курс доллара :")
+              : QString());
+    if (mode.rate != RateControls::Temperature) {
+        CURS->setEnabled(money);
+    }
+    edtUSA->setEnabled(money);
+    PRIMcurs->setEnabled(money);
+}
+
+void TFrmTempConv::radTempClick() {
+    ApplyMode(kMoney);
+}
+void TFrmTempConv::radTimeClick() {
+    ApplyMode(kTime);
+}
+void TFrmTempConv::radMassaClick() {
+    ApplyMode(kSpeed);
+}
+void TFrmTempConv::rbtTempClick() {
+    ApplyMode(kTemperature);
+}
+void TFrmTempConv::rbtConClick() {
+    ApplyMode(kConnection);
+}
+void TFrmTempConv::rbtdlinClick() {
+    ApplyMode(kLength);
+}
+
+void TFrmTempConv::Convert(Conversion conversion) {
+    const std::string line = ConvertLine(conversion, View(edtTempData->text()),
+                                         View(edtUSA->text()), {NookrFlag == 1, YesokrFlag == 1});
+    memOutput->appendPlainText(QString::fromStdString(line));
+}
+
+// Each pair serves two modes; the button converts by the mode that is checked.
+void TFrmTempConv::ConvertFtoC() {
+    Convert(rbtTemp->isChecked() ? Conversion::CelsiusToFahrenheit : Conversion::DollarsToRoubles);
+}
+void TFrmTempConv::ConvertCtoF() {
+    Convert(rbtTemp->isChecked() ? Conversion::FahrenheitToCelsius : Conversion::RoublesToDollars);
+}
+void TFrmTempConv::CHtoM() {
+    Convert(radTime->isChecked() ? Conversion::HoursToMinutes : Conversion::KbitToKbyte);
+}
+void TFrmTempConv::MtoCH() {
+    Convert(radTime->isChecked() ? Conversion::MinutesToHours : Conversion::KbyteToKbit);
+}
+void TFrmTempConv::KgtoGr() {
+    Convert(radMassa->isChecked() ? Conversion::KmhToMs : Conversion::MilesToKm);
+}
+void TFrmTempConv::GrtoKg() {
+    Convert(radMassa->isChecked() ? Conversion::MsToKmh : Conversion::KmToMiles);
+}
+
+void TFrmTempConv::all() {
+    memOutput->clear();
+}
+
+void TFrmTempConv::TfrmExit() {
+    RequestTermination();
+}
+
+void TFrmTempConv::abount() {
+    frmSubform->ShowAndFocus();
+}
+
+void TFrmTempConv::nast() {
+    frmNastroici->ShowAndFocus();
+}
+
+void TFrmTempConv::Pom() {
+    frmPom->ShowAndFocus();
+}
+
+void TFrmTempConv::closeEvent(QCloseEvent *event) {
+    RequestTermination();
+    event->accept();
+}
+
+}  // namespace vemo

@@ -1,0 +1,18 @@
+// Entry point of the window tests: one QApplication per test process, headless unless a
+// platform was chosen.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    vemo::PrepareApplication();
+    QApplication application(argc, argv);
+    vemo::ConfigureApplication();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

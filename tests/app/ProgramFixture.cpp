@@ -1,0 +1,26 @@
+// The window tests' common fixture.
+#include "tests/app/ProgramFixture.h"
+
+#include "converter/Unit32CL.h"
+
+namespace vemo {
+
+void ProgramFixture::SetUp() {
+    ASSERT_TRUE(folder_.isValid());
+    previousFolder_ = QDir::currentPath();
+    QDir::setCurrent(folder_.path());
+    ColourIndex = LanguageFlag = NookrFlag = YesokrFlag = 0;
+    previousSink_ = SetMessageSink([this](const Message &m) { messages_.push_back(m); });
+}
+
+void ProgramFixture::TearDown() {
+    program_.reset();
+    SetMessageSink(previousSink_);
+    QDir::setCurrent(previousFolder_);
+}
+
+void ProgramFixture::Start() {
+    program_ = std::make_unique<Program>();
+}
+
+}  // namespace vemo

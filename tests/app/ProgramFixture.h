@@ -1,0 +1,33 @@
+// A fresh program for each window test: its own empty current directory, the settings bytes back
+// at zero, and message boxes recorded instead of shown.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/Toolkit.h"
+
+namespace vemo {
+
+class ProgramFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the windows the way start-up does (after the test has prepared the folder).
+    void Start();
+
+    QTemporaryDir folder_;
+    QString previousFolder_;
+    std::vector<Message> messages_;
+    MessageSink previousSink_;
+    std::unique_ptr<Program> program_;
+};
+
+}  // namespace vemo

@@ -1,0 +1,100 @@
+// Start-up order, the window references, navigation between windows and ending the program.
+#include <QPushButton>
+#include <QTest>
+
+#include "about/unit322.h"
+#include "app/Layout.h"
+#include "converter/Unit32CL.h"
+#include "help/Unit1.h"
+#include "settings/Unit3222.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace vemo {
+namespace {
+
+using StartUp = ProgramFixture;
+
+TEST_F(StartUp, CreatesTheFourWindowsHiddenAndSetsTheirReferences) {
+    Start();
+    const QWidget *windows[] = {FrmTempConv, frmSubform, frmPom, frmNastroici};
+    for (const QWidget *window : windows) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(FrmTempConv->objectName(), QStringLiteral("FrmTempConv"));
+    EXPECT_EQ(frmSubform->objectName(), QStringLiteral("frmSubform"));
+    EXPECT_EQ(frmPom->objectName(), QStringLiteral("frmPom"));
+    EXPECT_EQ(frmNastroici->objectName(), QStringLiteral("frmNastroici"));
+    program_.reset();
+    EXPECT_EQ(FrmTempConv, nullptr);
+    EXPECT_EQ(frmNastroici, nullptr);
+}
+
+struct WindowFrame {
+    const char *name;
+    QSize client;
+    bool titleBarButtons;
+};
+
+TEST_F(StartUp, WindowsHaveFixedClientAreasTheirTitleBarsAndTheGreenBackground) {
+    Start();
+    const WindowFrame frames[] = {{"FrmTempConv", {792, 297}, true},
+                                  {"frmSubform", {361, 161}, false},
+                                  {"frmPom", {515, 339}, true},
+                                  {"frmNastroici", {384, 177}, false}};
+    const QWidget *windows[] = {FrmTempConv, frmSubform, frmPom, frmNastroici};
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(frames[i].name);
+        const QWidget *window = windows[i];
+        EXPECT_EQ(window->minimumSize(), frames[i].client);
+        EXPECT_EQ(window->maximumSize(), frames[i].client);
+        EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 128, 0));
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), frames[i].titleBarButtons);
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), frames[i].titleBarButtons);
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+    EXPECT_EQ(frmPom->pos(), QPoint(424, 420));
+}
+
+TEST_F(StartUp, ExitAndTheMainCloseBoxRequestTermination) {
+    Start();
+    FrmTempConv->show();
+    frmNastroici->show();
+    const int before = TerminationRequests();
+    QTest::mouseClick(FrmTempConv->Vixod, Qt::LeftButton);
+    EXPECT_EQ(TerminationRequests(), before + 1);
+    FrmTempConv->close();
+    EXPECT_EQ(TerminationRequests(), before + 2);
+}
+
+TEST_F(StartUp, HelpCloseBoxOnlyHidesIt) {
+    Start();
+    FrmTempConv->show();
+    const int before = TerminationRequests();
+    QTest::mouseClick(FrmTempConv->Image1, Qt::LeftButton);
+    ASSERT_TRUE(frmPom->isVisible());
+    frmPom->close();
+    EXPECT_FALSE(frmPom->isVisible());
+    EXPECT_EQ(TerminationRequests(), before);
+    QTest::mouseClick(FrmTempConv->Image1, Qt::LeftButton);
+    EXPECT_TRUE(frmPom->isVisible());
+}
+
+TEST_F(StartUp, SecondaryWindowsOpenSideBySideAndReopenAsTheSameWindow) {
+    Start();
+    FrmTempConv->show();
+    QTest::mouseClick(FrmTempConv->btnAbout, Qt::LeftButton);
+    QTest::mouseClick(FrmTempConv->Button1, Qt::LeftButton);
+    EXPECT_TRUE(frmSubform->isVisible());
+    EXPECT_TRUE(frmNastroici->isVisible());
+    frmSubform->hide();
+    QTest::mouseClick(FrmTempConv->btnAbout, Qt::LeftButton);
+    QTest::mouseClick(FrmTempConv->btnAbout, Qt::LeftButton);
+    EXPECT_TRUE(frmSubform->isVisible());
+    EXPECT_TRUE(FrmTempConv->isVisible());
+}
+
+}  // namespace
+}  // namespace vemo
