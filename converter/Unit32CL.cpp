@@ -1,8 +1,10 @@
 // The converter window: its layout, the six modes and the conversion buttons.
 #include "converter/Unit32CL.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,7 +13,10 @@
 
 #include "about/unit322.h"
 #include "app/Layout.h"
+#include "app/SettingsFile.h"
 #include "converter/Conversions.h"
+#include "converter/FormatFixed.h"
+#include "converter/ParseNumber.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
 
@@ -21,6 +26,8 @@ std::uint8_t ColourIndex = 0;
 std::uint8_t LanguageFlag = 0;
 std::uint8_t NookrFlag = 0;
 std::uint8_t YesokrFlag = 0;
+std::uint8_t EntryLength = 0;
+std::uint8_t RateEntryLength = 0;
 
 TFrmTempConv *FrmTempConv = nullptr;
 
@@ -139,6 +146,49 @@ const ModeRow kTemperature{
     {219, "Введите температуру :", "Перевод градусов С в градусы F",
      "Перевод градусов F в градусы C"}};
 
+// The keypads edit a field the same way for both fields. The lengths they record wrap at 256 as
+// the program-wide bytes do, but the caret and undo use the real length, so a field the keypad
+// pushed past 255 characters keeps working.
+void KeypadAppend(QLineEdit *field, std::uint8_t &recordedLength, const QString &characters) {
+    const qsizetype before = field->text().size();
+    recordedLength = static_cast<std::uint8_t>(before);
+    field->setText(field->text() + characters);
+    field->setCursorPosition(static_cast<int>(before + characters.size()));
+}
+
+void KeypadPoint(QLineEdit *field, std::uint8_t &recordedLength) {
+    KeypadAppend(field, recordedLength,
+                 field->text().isEmpty() ? QStringLiteral("0.") : QStringLiteral("."));
+}
+
+void KeypadUndo(QLineEdit *field) {
+    QString text = field->text();
+    if (!text.isEmpty()) {
+        text.chop(1);
+        field->setText(text);
+        field->setCursorPosition(static_cast<int>(text.size()));
+    }
+}
+
+// Replaces a field's right-click menu by a keypad menu, prepared just before it shows.
+void AttachKeypad(QLineEdit *field, QMenu *menu, std::function<void()> prepare) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(field, &QWidget::customContextMenuRequested, menu,
+                     [field, menu, prepare = std::move(prepare)](const QPoint &at) {
+                         Guarded(prepare);
+                         menu->popup(field->mapToGlobal(at));
+                     });
+}
+
+QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
+                 std::function<void()> handler) {
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    QObject::connect(item, &QAction::triggered, menu,
+                     [handler = std::move(handler)] { Guarded(handler); });
+    return item;
+}
+
 std::u16string_view View(const QString &text) {
     return {reinterpret_cast<const char16_t *>(text.utf16()),
             static_cast<std::size_t>(text.size())};
@@ -217,9 +267,79 @@ void TFrmTempConv::Build() {
     OnClick(Vixod, [this] { TfrmExit(); });
     OnClick(btnAbout, [this] { abount(); });
     OnClick(Button1, [this] { nast(); });
+    OnClick(PRIMcurs, [this] { PR(); });
     connect(Image1, &ClickableImage::clicked, this, [this] { Guarded([this] { Pom(); }); });
 
+    BuildKeypads();
     CentreOnDesktop(this);
+}
+
+void TFrmTempConv::BuildKeypads() {
+    PmuEditor = new QMenu(this);
+    PmuEditor->setObjectName(QStringLiteral("PmuEditor"));
+    QAction **editorDigits[] = {&N11, &N21, &N31, &N41, &N51, &N61, &N71, &N81, &N91, &N01};
+    const char *editorNames[] = {"N11", "N21", "N31", "N41", "N51",
+                                 "N61", "N71", "N81", "N91", "N01"};
+    for (int i = 0; i < 10; ++i) {
+        const char digit = static_cast<char>('0' + (i + 1) % 10);
+        *editorDigits[i] = AddItem(PmuEditor, editorNames[i], QString(QLatin1Char(digit)),
+                                   [this, digit] { EditorDigit(digit); });
+    }
+    N3 = AddItem(PmuEditor, "N3", QStringLiteral("."), [this] { N3Click(); });
+    N1 = AddItem(PmuEditor, "N1", QStringLiteral("очистить"), [this] { N1Click(); });
+    N2 = AddItem(PmuEditor, "N2", QStringLiteral("отменить"), [this] { N2Click(); });
+    AttachKeypad(edtTempData, PmuEditor, [this] { PmuEditorPopup(); });
+
+    PoupCurs = new QMenu(this);
+    PoupCurs->setObjectName(QStringLiteral("PoupCurs"));
+    QAction **rateDigits[] = {&f1, &N12, &N22, &N32, &N42, &N52, &N62, &N72, &N82, &N92};
+    const char *rateNames[] = {"f1", "N12", "N22", "N32", "N42", "N52", "N62", "N72", "N82", "N92"};
+    for (int i = 0; i < 10; ++i) {
+        const char digit = static_cast<char>('0' + i);
+        *rateDigits[i] = AddItem(PoupCurs, rateNames[i], QString(QLatin1Char(digit)),
+                                 [this, digit] { RateDigit(digit); });
+    }
+    N4 = AddItem(PoupCurs, "N4", QStringLiteral("."), [this] { N4Click(); });
+    N5 = AddItem(PoupCurs, "N5", QStringLiteral("<< Отменить ввод"), [this] { N5Click(); });
+    N6 = AddItem(PoupCurs, "N6", QStringLiteral("Очистить всё"), [this] { N6Click(); });
+    AttachKeypad(edtUSA, PoupCurs, [this] { Cli(); });
+}
+
+void TFrmTempConv::PmuEditorPopup() {
+    N2->setEnabled(!edtTempData->text().isEmpty());
+}
+void TFrmTempConv::EditorDigit(char digit) {
+    KeypadAppend(edtTempData, EntryLength, QString(QLatin1Char(digit)));
+}
+void TFrmTempConv::N3Click() {
+    KeypadPoint(edtTempData, EntryLength);
+}
+void TFrmTempConv::N1Click() {
+    edtTempData->clear();
+}
+void TFrmTempConv::N2Click() {
+    KeypadUndo(edtTempData);
+}
+
+// Digits and the point are offered while the rate field holds fewer than 5 characters.
+void TFrmTempConv::Cli() {
+    RateEntryLength = static_cast<std::uint8_t>(edtUSA->text().size());
+    const bool room = edtUSA->text().size() < kRateLimit;
+    for (QAction *item : {f1, N12, N22, N32, N42, N52, N62, N72, N82, N92, N4}) {
+        item->setEnabled(room);
+    }
+}
+void TFrmTempConv::RateDigit(char digit) {
+    KeypadAppend(edtUSA, RateEntryLength, QString(QLatin1Char(digit)));
+}
+void TFrmTempConv::N4Click() {
+    KeypadPoint(edtUSA, RateEntryLength);
+}
+void TFrmTempConv::N6Click() {
+    edtUSA->clear();
+}
+void TFrmTempConv::N5Click() {
+    KeypadUndo(edtUSA);
 }
 
 void TFrmTempConv::ApplyMode(const ModeRow &mode) {
@@ -253,6 +373,20 @@ void TFrmTempConv::ApplyMode(const ModeRow &mode) {
 
 void TFrmTempConv::radTempClick() {
     ApplyMode(kMoney);
+    LoadRate();
+}
+
+void TFrmTempConv::LoadRate() {
+    edtUSA->setText(QString::fromStdString(FormatFixed(ReadRate(), 2)));
+}
+
+void TFrmTempConv::PR() {
+    const double rate = StoreDouble(ParseNumber(View(edtUSA->text())).value);
+    if (rate > 0) {
+        WriteRate(rate);
+    } else {
+        memOutput->appendPlainText(QStringLiteral("введите курс больше 0"));
+    }
 }
 void TFrmTempConv::radTimeClick() {
     ApplyMode(kTime);

@@ -8,8 +8,10 @@
 
 #include "app/Form.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,6 +28,10 @@ extern std::uint8_t ColourIndex;   // 1 green .. 6 black
 extern std::uint8_t LanguageFlag;  // 1 Russian, 0 English
 extern std::uint8_t NookrFlag;     // 1: results truncated to hundredths
 extern std::uint8_t YesokrFlag;    // 1: results rounded to whole numbers
+
+// The input and rate fields' lengths as the keypads last read them, modulo 256.
+extern std::uint8_t EntryLength;
+extern std::uint8_t RateEntryLength;
 
 class TFrmTempConv : public Form {
 public:
@@ -57,6 +63,16 @@ public:
     QPushButton *btnAbout = nullptr;
     QPushButton *Button1 = nullptr;
 
+    // The keypad menus of the input field and of the rate field, and their items.
+    QMenu *PmuEditor = nullptr;
+    QAction *N11 = nullptr, *N21 = nullptr, *N31 = nullptr, *N41 = nullptr, *N51 = nullptr,
+            *N61 = nullptr, *N71 = nullptr, *N81 = nullptr, *N91 = nullptr, *N01 = nullptr,
+            *N3 = nullptr, *N1 = nullptr, *N2 = nullptr;
+    QMenu *PoupCurs = nullptr;
+    QAction *f1 = nullptr, *N12 = nullptr, *N22 = nullptr, *N32 = nullptr, *N42 = nullptr,
+            *N52 = nullptr, *N62 = nullptr, *N72 = nullptr, *N82 = nullptr, *N92 = nullptr,
+            *N4 = nullptr, *N5 = nullptr, *N6 = nullptr;
+
     // Mode handlers.
     void radTempClick();
     void radTimeClick();
@@ -79,11 +95,28 @@ public:
     void nast();      // opens the settings
     void Pom();       // opens the help
 
+    void PR();  // applies the typed exchange rate
+
+    // Keypad of the input field.
+    void PmuEditorPopup();
+    void EditorDigit(char digit);  // N11Click .. N91Click, N01Click
+    void N3Click();                // point
+    void N1Click();                // clear
+    void N2Click();                // undo
+    // Keypad of the rate field.
+    void Cli();
+    void RateDigit(char digit);  // f1Click, N12Click .. N92Click
+    void N4Click();              // point
+    void N6Click();              // clear
+    void N5Click();              // undo
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void ApplyMode(const ModeRow &mode);
+    void LoadRate();
+    void BuildKeypads();
     void Convert(Conversion conversion);
 };
 

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/Layout.h"
+#include "app/SettingsFile.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
 
@@ -19,6 +20,7 @@ class Converter : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
+        CreateDefaults();
         Start();
         FrmTempConv->show();
     }
@@ -211,6 +213,7 @@ TEST_P(Conversions, AppendOneLinePerPress) {
     }
     Click(c.button);
     EXPECT_EQ(Lines(), QStringList{QString::fromUtf8(c.line)});
+    EXPECT_TRUE(messages_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,15 @@
+// The input/output failure: opening, positioning, reading or writing a file failed. Its text
+// names the file and the system's reason.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vemo {
+
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace vemo

@@ -1,0 +1,152 @@
+// USAN.dat field by field, in a temporary current directory.
+#include "app/SettingsFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/IoError.h"
+
+namespace vemo {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+const Bytes kDefaults = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3E, 0x40, 0x00,
+                         0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+
+class SettingsFile : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/vemo-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::permissions(folder_, fs::perms::owner_all);
+        fs::remove_all(folder_);
+    }
+    static void Put(const Bytes &bytes) {
+        std::ofstream out(kSettingsFileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    static Bytes Get() {
+        std::ifstream in(kSettingsFileName, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+    std::uint8_t colour_ = 0, language_ = 0, nookr_ = 0, yesokr_ = 0;
+    SettingBytes bytes_{colour_, language_, nookr_, yesokr_};
+};
+
+TEST_F(SettingsFile, DefaultsAreTheSeventeenBytesAndReadBack) {
+    CreateDefaults();
+    EXPECT_EQ(Get(), kDefaults);
+    LoadSettings(bytes_);
+    EXPECT_EQ(colour_, 1);
+    EXPECT_EQ(language_, 1);
+    EXPECT_EQ(nookr_, 0);
+    EXPECT_EQ(yesokr_, 0);
+    EXPECT_EQ(ReadRate(), 30.0);
+}
+
+TEST_F(SettingsFile, DefaultsReplaceAnyOldContent) {
+    Put(Bytes(40, 0xFF));
+    CreateDefaults();
+    EXPECT_EQ(Get(), kDefaults);
+}
+
+TEST_F(SettingsFile, EachFieldRoundTripsAndTouchesOnlyItsBytes) {
+    CreateDefaults();
+    WriteSettingByte(kColourOffset, 5);
+    WriteSettingByte(kLanguageOffset, 0);
+    WriteSettingByte(kNookrOffset, 1);
+    WriteSettingByte(kYesokrOffset, 7);
+    WriteRate(45.5);
+    LoadSettings(bytes_);
+    EXPECT_EQ(colour_, 5);
+    EXPECT_EQ(language_, 0);
+    EXPECT_EQ(nookr_, 1);
+    EXPECT_EQ(yesokr_, 7);
+    EXPECT_EQ(ReadRate(), 45.5);
+    const Bytes expected = {0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x46, 0x40, 0x00,
+                            0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x00, 0x07};
+    EXPECT_EQ(Get(), expected);
+}
+
+TEST_F(SettingsFile, ShortFileFailsAtTheFirstFieldPastItsEnd) {
+    Bytes twelve(kDefaults.begin(), kDefaults.begin() + 12);
+    twelve[10] = 3;
+    Put(twelve);
+    EXPECT_THROW(LoadSettings(bytes_), IoError);
+    EXPECT_EQ(colour_, 3);  // read before the failure
+    EXPECT_EQ(language_, 0);
+    Put(Bytes(7, 0));
+    EXPECT_THROW(ReadRate(), IoError);  // the rate lies partly past the end
+}
+
+TEST_F(SettingsFile, WritesPastTheEndExtendTheFileWithZeros) {
+    Put({});
+    WriteSettingByte(kYesokrOffset, 1);
+    Bytes expected(17, 0);
+    expected[16] = 1;
+    EXPECT_EQ(Get(), expected);
+}
+
+TEST_F(SettingsFile, MissingFileFailsEveryOperationButCreateAndIsNotCreated) {
+    EXPECT_THROW(LoadSettings(bytes_), IoError);
+    EXPECT_THROW(ReadRate(), IoError);
+    EXPECT_THROW(WriteRate(1.0), IoError);
+    EXPECT_THROW(WriteSettingByte(kColourOffset, 1), IoError);
+    EXPECT_FALSE(fs::exists(kSettingsFileName));
+    try {
+        ReadRate();
+    } catch (const IoError &error) {
+        EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(SettingsFile, ReadOnlyFileFailsEvenForAPureReadAndStaysUnchanged) {
+    Put(kDefaults);
+    fs::permissions(kSettingsFileName, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(LoadSettings(bytes_), IoError);
+    EXPECT_THROW(ReadRate(), IoError);
+    EXPECT_THROW(CreateDefaults(), IoError);
+    EXPECT_EQ(colour_, 0);
+    EXPECT_EQ(Get(), kDefaults);
+}
+
+TEST_F(SettingsFile, DirectoryInTheFilesPlaceFails) {
+    fs::create_directory(kSettingsFileName);
+    EXPECT_THROW(LoadSettings(bytes_), IoError);
+    EXPECT_THROW(CreateDefaults(), IoError);
+    EXPECT_THROW(WriteRate(2.0), IoError);
+}
+
+TEST_F(SettingsFile, FailedWriteIsReportedNotSwallowed) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    fs::create_symlink("/dev/full", kSettingsFileName);
+    EXPECT_THROW(WriteSettingByte(kColourOffset, 2), IoError);
+    EXPECT_THROW(CreateDefaults(), IoError);
+}
+
+}  // namespace
+}  // namespace vemo
