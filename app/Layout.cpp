@@ -36,9 +36,9 @@ QWidget *Make(Kind kind, QWidget *parent) {
             return output;
         }
         case Kind::Radio:
-            return new QRadioButton(parent);
+            return new RadioButton(parent);
         case Kind::CheckBox:
-            return new QCheckBox(parent);
+            return new CheckBox(parent);
         case Kind::Button:
             return new QPushButton(parent);
         case Kind::GroupBox:

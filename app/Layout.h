@@ -3,8 +3,10 @@
 // an auto-sizing label, a clickable image and a clickable static text.
 #pragma once
 
+#include <QCheckBox>
 #include <QColor>
 #include <QLabel>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <optional>
@@ -61,6 +63,26 @@ class AutoSizeLabel : public QLabel {
 public:
     using QLabel::QLabel;
     void setText(const QString &text);
+};
+
+// A radio button and a check box that take clicks anywhere in their bounds, not only on the
+// indicator and the text.
+class RadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
 // An image that reports clicks; its tooltip is also its accessible name.

@@ -7,7 +7,6 @@
 #include "about/unit322.h"
 #include "converter/Unit32CL.h"
 #include "help/Unit1.h"
-#include "settings/LanguageTexts.h"
 #include "settings/Unit3222.h"
 
 namespace vemo {
@@ -17,7 +16,6 @@ Program::Program() {
     about_ = CreateForm(frmSubform);
     help_ = CreateForm(frmPom);
     settings_ = CreateForm(frmNastroici);
-    ApplyTexts(FrmTempConv, ConverterTexts(), Language::Russian);
 }
 
 Program::~Program() {

@@ -1,9 +1,18 @@
-// The settings window.
+// The settings window and the loader of the stored settings.
 #include "settings/Unit3222.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "about/unit322.h"
+#include "app/IoError.h"
 #include "app/Layout.h"
+#include "app/SettingsFile.h"
+#include "converter/Unit32CL.h"
+#include "help/Unit1.h"
+#include "settings/LanguageTexts.h"
 
 namespace vemo {
 
@@ -15,32 +24,41 @@ constexpr int kClientWidth = 384;
 constexpr int kClientHeight = 177;
 
 using namespace colour;
+constexpr Look kGroupLook{.text = kYellow, .px = 15, .family = "Arial", .italic = true};
+Look ColourButtonLook(const QColor &text) {
+    return {.text = text,
+            .background = kSilver,
+            .px = 12,
+            .family = "Arial",
+            .italic = true,
+            .hand = true};
+}
+const Look kOptionLook{.text = kAqua, .px = 12, .family = "Arial", .italic = true, .hand = true};
 
 const ControlRow kLayout[] = {
-    {"L2",
-     Kind::GroupBox,
-     280,
-     0,
-     97,
-     97,
-     {.text = kYellow, .px = 15, .family = "Arial", .italic = true}},
-    {"rus",
-     Kind::Radio,
-     8,
-     24,
-     81,
-     17,
-     {.text = kAqua, .px = 12, .family = "Arial", .italic = true, .hand = true},
-     "L2"},
-    {"eng",
-     Kind::Radio,
-     8,
-     48,
-     81,
-     17,
-     {.text = kAqua, .px = 12, .family = "Arial", .italic = true, .hand = true},
-     "L2"},
+    {"L1", Kind::GroupBox, 8, 0, 257, 97, kGroupLook},
+    {"rbtZel", Kind::Radio, 8, 24, 113, 17, ColourButtonLook(kGreen), "L1"},
+    {"RbtSin", Kind::Radio, 8, 48, 113, 17, ColourButtonLook(kNavy), "L1"},
+    {"RbtRoz", Kind::Radio, 8, 72, 113, 17, ColourButtonLook(kTeal), "L1"},
+    {"RbtOL", Kind::Radio, 136, 24, 113, 17, ColourButtonLook(kOlive), "L1"},
+    {"RbtSer", Kind::Radio, 136, 48, 113, 17, ColourButtonLook(kGrey), "L1"},
+    {"black", Kind::Radio, 136, 72, 113, 17, ColourButtonLook(kBlack), "L1"},
+    {"L2", Kind::GroupBox, 280, 0, 97, 97, kGroupLook},
+    {"rus", Kind::Radio, 8, 24, 81, 17, kOptionLook, "L2"},
+    {"eng", Kind::Radio, 8, 48, 81, 17, kOptionLook, "L2"},
+    {"GBox", Kind::GroupBox, 8, 96, 369, 49, kGroupLook},
+    {"Yesokr", Kind::CheckBox, 8, 24, 193, 17, kOptionLook, "GBox"},
+    {"Nookr", Kind::CheckBox, 208, 24, 121, 17, kOptionLook, "GBox"},
+    {"btnOkNast", Kind::Button, 312, 152, 73, 25, {.px = 13, .family = "Arial", .hand = true}},
 };
+
+// The background colours by ColourIndex 1 to 6.
+const QColor kBackgrounds[] = {kGreen, kNavy, kTeal, kOlive, kGrey, kBlack};
+constexpr int kBlackIndex = 6;
+
+constexpr const char *kLoadFailure =
+    "не обнаружен файл USAN.dat, или он повреждён, все значения программа установит по "
+    "умолчанию, создав новый файл USAN.dat запустите программу ещё раз.";
 
 }  // namespace
 
@@ -53,11 +71,137 @@ void TfrmNastroici::Build() {
     setFont(font);
     SetUpWindow(TitleBar::None, kClientWidth, kClientHeight);
     BuildControls(this, kLayout);
+
+    L1 = Control<QGroupBox>(this, "L1");
+    rbtZel = Control<QRadioButton>(this, "rbtZel");
+    RbtSin = Control<QRadioButton>(this, "RbtSin");
+    RbtRoz = Control<QRadioButton>(this, "RbtRoz");
+    RbtOL = Control<QRadioButton>(this, "RbtOL");
+    RbtSer = Control<QRadioButton>(this, "RbtSer");
+    black = Control<QRadioButton>(this, "black");
+    L2 = Control<QGroupBox>(this, "L2");
     rus = Control<QRadioButton>(this, "rus");
     eng = Control<QRadioButton>(this, "eng");
+    GBox = Control<QGroupBox>(this, "GBox");
+    Yesokr = Control<QCheckBox>(this, "Yesokr");
+    Nookr = Control<QCheckBox>(this, "Nookr");
+    btnOkNast = Control<QPushButton>(this, "btnOkNast");
+
+    GBox->setTitle(QStringLiteral("Результат :"));
+    Nookr->setText(QStringLiteral("Не округлять"));
     rus->setText(QStringLiteral("Русский"));
     eng->setText(QStringLiteral("English"));
+    btnOkNast->setText(QStringLiteral("OK"));
+
+    OnClick(rbtZel, [this] { zel(); });
+    OnClick(RbtSin, [this] { RbtSinClick(); });
+    OnClick(RbtRoz, [this] { RbtRozClick(); });
+    OnClick(RbtOL, [this] { RbtOLClick(); });
+    OnClick(RbtSer, [this] { RbtSerClick(); });
+    OnClick(black, [this] { blackClick(); });
+    OnClick(rus, [this] { Ru(); });
+    OnClick(eng, [this] { en(); });
+    OnClick(Nookr, [this] { NookrClick(); });
+    OnClick(Yesokr, [this] { YesokrClick(); });
+    OnClick(btnOkNast, [this] { btnOkin(); });
     CentreOnDesktop(this);
+}
+
+void TfrmNastroici::FormCreate() {
+    try {
+        LoadSettings({ColourIndex, LanguageFlag, NookrFlag, YesokrFlag});
+    } catch (const IoError &) {
+        ShowMessage({QString::fromUtf8(kLoadFailure), QStringLiteral("ошибка ввода-вывода"),
+                     MessageIcon::Error});
+        CreateDefaults();
+        ColourIndex = 1;
+        LanguageFlag = 1;
+        NookrFlag = 0;
+        YesokrFlag = 0;
+        RequestTermination();
+    }
+    QRadioButton *const colours[] = {rbtZel, RbtSin, RbtRoz, RbtOL, RbtSer, black};
+    const int colour = ColourIndex >= 1 && ColourIndex < kBlackIndex ? ColourIndex : kBlackIndex;
+    SetChecked(colours[colour - 1], true);
+    SetChecked(LanguageFlag == 1 ? rus : eng, true);
+    SetChecked(Nookr, NookrFlag == 1);
+    SetChecked(Yesokr, YesokrFlag == 1);
+}
+
+void TfrmNastroici::ApplyColour(int index) {
+    ColourIndex = static_cast<std::uint8_t>(index);
+    const QColor &background = kBackgrounds[index - 1];
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{FrmTempConv, frmSubform, this, frmPom}) {
+        SetWindowColour(window, background);
+    }
+}
+
+void TfrmNastroici::zel() {
+    ApplyColour(1);
+}
+void TfrmNastroici::RbtSinClick() {
+    ApplyColour(2);
+}
+void TfrmNastroici::RbtRozClick() {
+    ApplyColour(3);
+}
+void TfrmNastroici::RbtOLClick() {
+    ApplyColour(4);
+}
+void TfrmNastroici::RbtSerClick() {
+    ApplyColour(5);
+}
+void TfrmNastroici::blackClick() {
+    ApplyColour(kBlackIndex);
+}
+
+void TfrmNastroici::btnOkin() {
+    WriteSettingByte(kColourOffset, ColourIndex);
+    FrmTempConv->ShowAndFocus();
+    hide();
+    FrmTempConv->activateWindow();
+}
+
+void TfrmNastroici::NookrClick() {
+    if (Nookr->isChecked()) {
+        Yesokr->setEnabled(false);
+        NookrFlag = 1;
+        WriteSettingByte(kNookrOffset, NookrFlag);
+        SetChecked(Yesokr, false);
+        YesokrFlag = 0;
+    } else {
+        Yesokr->setEnabled(true);
+        NookrFlag = 0;
+        WriteSettingByte(kNookrOffset, NookrFlag);
+    }
+}
+
+void TfrmNastroici::YesokrClick() {
+    YesokrFlag = Yesokr->isChecked() ? 1 : 0;
+    WriteSettingByte(kYesokrOffset, YesokrFlag);
+}
+
+void TfrmNastroici::Ru() {
+    ApplyLanguage(1);
+}
+void TfrmNastroici::en() {
+    ApplyLanguage(0);
+}
+
+// Both language handlers: every window's fixed texts, then, only when the language really
+// changes, the checked mode's prompt and captions; then the flag and its byte in the file.
+void TfrmNastroici::ApplyLanguage(int flag) {
+    const Language language = flag == 1 ? Language::Russian : Language::English;
+    ApplyTexts(this, SettingsTexts(), language);
+    ApplyTexts(FrmTempConv, ConverterTexts(), language);
+    ApplyTexts(frmSubform, AboutTexts(), language);
+    ApplyTexts(frmPom, HelpTexts(), language);
+    if (LanguageFlag == 1 - flag) {
+        RelabelCheckedMode(FrmTempConv, language);
+    }
+    LanguageFlag = static_cast<std::uint8_t>(flag);
+    WriteSettingByte(kLanguageOffset, LanguageFlag);
 }
 
 }  // namespace vemo

@@ -1,9 +1,13 @@
 // The settings window: background colour, interface language and the two result options. Its
-// creation handler loads the stored settings at start.
+// creation handler loads the stored settings at start by selecting the window's own buttons,
+// whose handlers do the work.
 #pragma once
 
 #include "app/Form.h"
 
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
 class QRadioButton;
 
 namespace vemo {
@@ -11,9 +15,41 @@ namespace vemo {
 class TfrmNastroici : public Form {
 public:
     void Build() override;
+    void FormCreate() override;
 
+    QGroupBox *L1 = nullptr;
+    QRadioButton *rbtZel = nullptr;
+    QRadioButton *RbtSin = nullptr;
+    QRadioButton *RbtRoz = nullptr;
+    QRadioButton *RbtOL = nullptr;
+    QRadioButton *RbtSer = nullptr;
+    QRadioButton *black = nullptr;
+    QGroupBox *L2 = nullptr;
     QRadioButton *rus = nullptr;
     QRadioButton *eng = nullptr;
+    QGroupBox *GBox = nullptr;
+    QCheckBox *Yesokr = nullptr;
+    QCheckBox *Nookr = nullptr;
+    QPushButton *btnOkNast = nullptr;
+
+    // Colour handlers: set ColourIndex and recolour all four windows.
+    void zel();
+    void RbtSinClick();
+    void RbtRozClick();
+    void RbtOLClick();
+    void RbtSerClick();
+    void blackClick();
+
+    void Ru();  // Russian interface
+    void en();  // English interface
+
+    void NookrClick();   // truncate results to hundredths
+    void YesokrClick();  // round results to whole numbers
+    void btnOkin();      // store the colour and return to the converter
+
+private:
+    void ApplyColour(int index);
+    void ApplyLanguage(int language);
 };
 
 extern TfrmNastroici *frmNastroici;
