@@ -75,7 +75,9 @@ void ApplyLook(QWidget *control, Kind kind, const Look &look) {
         }
     }
     if (look.background) {
-        const QPalette::ColorRole role = kind == Kind::Edit ? QPalette::Base : QPalette::Window;
+        // Buttons fill with their background role, Button, not Window.
+        const QPalette::ColorRole role =
+            kind == Kind::Edit ? QPalette::Base : control->backgroundRole();
         palette.setColor(role, *look.background);
         control->setAutoFillBackground(kind != Kind::Edit);
     }

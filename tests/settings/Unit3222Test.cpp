@@ -145,7 +145,9 @@ TEST_P(Colours, RecolourAllWindowsButNotControlsWithTheirOwnColour) {
     EXPECT_EQ(FrmTempConv->memOutput->palette().color(QPalette::Base), GetParam().colour);
     EXPECT_EQ(FrmTempConv->rez->palette().color(QPalette::Window), GetParam().colour);
     EXPECT_EQ(FrmTempConv->edtTempData->palette().color(QPalette::Base), QColor(240, 240, 240));
-    EXPECT_EQ(frmNastroici->RbtSin->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QWidget *silver = frmNastroici->RbtSin;
+    EXPECT_EQ(silver->palette().color(silver->backgroundRole()), QColor(192, 192, 192));
+    EXPECT_EQ(silver->grab().toImage().pixelColor(silver->width() - 2, 2), QColor(192, 192, 192));
 }
 
 INSTANTIATE_TEST_SUITE_P(
