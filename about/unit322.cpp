@@ -1,15 +1,40 @@
 // The About window.
 #include "about/unit322.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
 #include "app/Layout.h"
+#include "converter/Unit32CL.h"
 
 namespace vemo {
 
 TfrmSubform *frmSubform = nullptr;
 
 namespace {
+
 constexpr int kClientWidth = 361;
 constexpr int kClientHeight = 161;
+
+using namespace colour;
+
+const Look kLinkLook = {
+    .text = kAqua, .px = 15, .family = "Arial", .italic = true, .underline = true, .hand = true};
+const Look kCaptionLook = {.text = kYellow, .px = 15, .family = "Arial", .italic = true};
+const Look kValueLook = {.text = kLime, .px = 16, .family = "Arial", .italic = true};
+
+const ControlRow kLayout[] = {
+    {"stxTop", Kind::LinkText, 0, 0, 0, 0, kLinkLook},
+    {"Label1", Kind::Label, 3, 32, 0, 0, kCaptionLook},
+    {"Label4", Kind::Label, 96, 48, 0, 0, kValueLook},
+    {"Label2", Kind::Label, 4, 92, 0, 0, kCaptionLook},
+    {"Label3", Kind::Label, 131, 112, 0, 0, kValueLook},
+    {"Label5", Kind::Label, 0, 144, 0, 0, {.text = kLime, .px = 11, .family = "Arial"}},
+    {"Button1", Kind::Button, 288, 136, 73, 25, {.px = 13, .family = "Arial", .hand = true}},
+};
+
 }  // namespace
 
 void TfrmSubform::Build() {
@@ -19,7 +44,64 @@ void TfrmSubform::Build() {
     font.setItalic(true);
     setFont(font);
     SetUpWindow(TitleBar::None, kClientWidth, kClientHeight);
+    BuildControls(this, kLayout);
+
+    stxTop = Control<LinkText>(this, "stxTop");
+    Label1 = Control<AutoSizeLabel>(this, "Label1");
+    Label4 = Control<AutoSizeLabel>(this, "Label4");
+    Label2 = Control<AutoSizeLabel>(this, "Label2");
+    Label3 = Control<AutoSizeLabel>(this, "Label3");
+    Label5 = Control<AutoSizeLabel>(this, "Label5");
+    Button1 = Control<QPushButton>(this, "Button1");
+
+    Label5->setText(QStringLiteral("Vemo3 — конвертер единиц измерения"));
+    Button1->setText(QStringLiteral("OK"));
+    Button1->setDefault(true);
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        control->installEventFilter(this);
+    }
+
+    connect(stxTop, &LinkText::clicked, this, [this] { Guarded([this] { ChangeFocus(); }); });
+    OnClick(Button1, [this] { ReturnToMein(); });
+    FitToControls();
     CentreOnDesktop(this);
+}
+
+void TfrmSubform::ChangeFocus() {
+    stxTop->setText(LanguageFlag == 1
+                        ? QStringLiteral("Читайте ReadMe,поставляется с программой")
+                        : QStringLiteral("Read ReadMe, is delivered with the program"));
+}
+
+void TfrmSubform::ReturnToMein() {
+    FrmTempConv->show();
+    hide();
+    FrmTempConv->ShowAndFocus();
+    stxTop->setText(LanguageFlag == 1 ? QStringLiteral("Подробное описание")
+                                      : QStringLiteral("The detailed description"));
+}
+
+// Controls of a hidden window report their new sizes when it shows, before it appears.
+bool TfrmSubform::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        FitToControls();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// Enter presses the default button wherever the focus is.
+void TfrmSubform::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+void TfrmSubform::FitToControls() {
+    const QRect controls = childrenRect();
+    FixClientSize(this, std::max(kClientWidth, controls.right() + 1),
+                  std::max(kClientHeight, controls.bottom() + 1));
 }
 
 }  // namespace vemo

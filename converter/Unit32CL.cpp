@@ -447,7 +447,7 @@ void TFrmTempConv::nast() {
 }
 
 void TFrmTempConv::Pom() {
-    frmPom->ShowAndFocus();
+    frmPom->ShowHelp();
 }
 
 void TFrmTempConv::closeEvent(QCloseEvent *event) {

@@ -1,14 +1,41 @@
 // The help window.
 #include "help/Unit1.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTextCursor>
+
+#include "app/IoError.h"
+#include "app/Layout.h"
+#include "converter/Unit32CL.h"
+#include "help/TextFile.h"
+
 namespace vemo {
 
 TfrmPom *frmPom = nullptr;
 
 namespace {
+
 constexpr int kClientWidth = 515;
 constexpr int kClientHeight = 339;
 constexpr QPoint kPosition{424, 420};
+constexpr QRect kTextArea{8, 40, 497, 265};
+
+constexpr const char *kHelpFile = "ReadMe.vemo";
+constexpr const char *kHistoryFile = "L2r3.vemo";
+
+using namespace colour;
+
+const Look kRadioLook = {.text = kYellow, .px = 13, .family = "Arial", .italic = true};
+
+const ControlRow kLayout[] = {
+    {"RPom", Kind::Radio, 112, 8, 113, 25, kRadioLook},
+    {"Rist", Kind::Radio, 272, 8, 153, 25, kRadioLook},
+    {"ok1", Kind::Button, 432, 312, 73, 25},
+};
+
 }  // namespace
 
 void TfrmPom::Build() {
@@ -18,7 +45,87 @@ void TfrmPom::Build() {
     font.setPixelSize(11);
     setFont(font);
     SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight);
+    BuildControls(this, kLayout);
+
+    // The text keeps the system's text colours, not the window's background.
+    textwqw = new QPlainTextEdit(this);
+    textwqw->setObjectName(QStringLiteral("textwqw"));
+    textwqw->setGeometry(kTextArea);
+    textwqw->setReadOnly(true);
+    textwqw->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    textwqw->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textwqw->setUndoRedoEnabled(false);
+    textwqw->viewport()->setCursor(Qt::ArrowCursor);
+
+    RPom = Control<QRadioButton>(this, "RPom");
+    Rist = Control<QRadioButton>(this, "Rist");
+    ok1 = Control<QPushButton>(this, "ok1");
+    // "ОК" in Cyrillic letters, in both languages.
+    ok1->setText(QStringLiteral("ОК"));
+    setTabOrder(RPom, Rist);
+    setTabOrder(Rist, textwqw);
+    setTabOrder(textwqw, ok1);
+
+    // Checked before the handlers are bound, so building runs none of them.
+    RPom->setChecked(true);
+    OnClick(RPom, [this] { RPomClick(); });
+    OnClick(Rist, [this] { RistClick(); });
+    OnClick(ok1, [this] { ok1Click(); });
     move(kPosition);
+}
+
+// Checking the help button while the history shows runs RPomClick, which comes back here and
+// shows the help text; the steps below then show it afresh, so it appears once.
+void TfrmPom::ShowHelp() {
+    SetChecked(RPom, true);
+    ClearText();
+    ShowAndFocus();
+    AppendFile(kHelpFile);
+}
+
+void TfrmPom::RPomClick() {
+    ShowHelp();
+}
+
+void TfrmPom::RistClick() {
+    ClearText();
+    AppendFile(kHistoryFile);
+}
+
+void TfrmPom::ok1Click() {
+    hide();
+    FrmTempConv->ShowAndFocus();
+}
+
+void TfrmPom::ClearText() {
+    textwqw->clear();
+    lineCount_ = 0;
+}
+
+void TfrmPom::AppendFile(const char *fileName) {
+    try {
+        AppendLines(fileName);
+    } catch (const IoError &) {
+        ShowMessage(
+            {QStringLiteral("файл %1, повреждён или отсутствует").arg(QLatin1String(fileName)),
+             QStringLiteral("Ошибка ввода-вывода"), MessageIcon::Error});
+    }
+}
+
+// Every line is a line of its own, an empty first line included. The whole file is one edit, so
+// the text lays itself out once rather than after every line; lines read before a failure stay.
+void TfrmPom::AppendLines(const char *fileName) {
+    QTextCursor end(textwqw->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    const auto finish = qScopeGuard([&end] { end.endEditBlock(); });
+    ReadTextLines(fileName, [this, &end](const QString &line) {
+        if (lineCount_ > 0) {
+            end.insertBlock();
+        }
+        end.insertText(line);
+        ++lineCount_;
+    });
 }
 
 }  // namespace vemo

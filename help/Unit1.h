@@ -3,11 +3,36 @@
 
 #include "app/Form.h"
 
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
 namespace vemo {
 
 class TfrmPom : public Form {
 public:
     void Build() override;
+
+    QRadioButton *RPom = nullptr;
+    QRadioButton *Rist = nullptr;
+    QPlainTextEdit *textwqw = nullptr;
+    QPushButton *ok1 = nullptr;
+
+    // Opens the help: selects the help text, then shows the window with the text of ReadMe.vemo.
+    // The converter's help image and the help radio button both come here.
+    void ShowHelp();
+
+    void RPomClick();  // help text
+    void RistClick();  // version history from L2r3.vemo
+    void ok1Click();   // back to the converter
+
+private:
+    void ClearText();
+    // Appends the lines of a text file; a file that cannot be read is reported in a box.
+    void AppendFile(const char *fileName);
+    void AppendLines(const char *fileName);
+
+    int lineCount_ = 1;  // the text holds one empty line when built
 };
 
 extern TfrmPom *frmPom;
