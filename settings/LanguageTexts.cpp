@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "about/unit322.h"
 #include "app/Layout.h"
 
 namespace vemo {
@@ -63,6 +64,7 @@ const FixedText kAbout[] = {
     {"Label2", "Версия программы :", "The version of the program :"},
     {"Label3", "2.3.2 (от 31.03.04)", "2.3.2 (From 31.03.04)"},
     {"stxTop", "Подробное описание", "The detailed description"},
+    {"Label4", kDeveloperRussian, kDeveloperEnglish},
 };
 
 const FixedText kHelp[] = {
