@@ -1,0 +1,14 @@
+// The yardstick for start-up time and memory: a Qt Widgets program that only shows an empty
+// window of the converter's size.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Empty"));
+    window.setFixedSize(792, 297);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Remakes the README's pictures from the real program under a virtual display: the converter in
+# Russian and in English, the settings, About and help windows. Needs a build (./run.sh or
+# ./test.sh) and xdotool and ImageMagick (installed here when missing).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+OUT="$ROOT/docs/images"
+mkdir -p "$OUT"
+
+if [ -z "${VEMO_IN_XVFB:-}" ]; then
+    for p in xdotool imagemagick xvfb xauth; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="${missing:-} $p"
+    done
+    if [ -n "${missing:-}" ]; then
+        SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+        $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+    fi
+    VEMO_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+# A fresh folder with default settings and the help files, so the pictures do not depend on
+# whatever settings the build folder holds.
+work="$(mktemp -d)"
+cp "$BUILD_DIR"/ReadMe.vemo "$BUILD_DIR"/L2r3.vemo "$work/"
+printf '\x00\x00\x00\x00\x00\x00\x3e\x40\x00\x00\x01\x00\x01\x00\x00\x00\x00' > "$work/USAN.dat"
+cd "$work"
+"$BUILD_DIR/vemo3" &
+program=$!
+trap 'kill $program 2>/dev/null || true' EXIT
+sleep 2
+
+window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.4; }
+shot() { import -window "$1" "$OUT/$2.png"; }
+
+converter="$(window 'Vemo3.PRO.CL')"
+click "$converter" 80 120          # temperature
+click "$converter" 650 20          # the input field
+xdotool type --delay 30 '100'
+click "$converter" 130 200         # Celsius to Fahrenheit
+click "$converter" 80 48           # money
+click "$converter" 650 20
+xdotool key ctrl+a && xdotool type --delay 30 '10'
+click "$converter" 130 200         # dollars to roubles
+shot "$converter" converter
+
+click "$converter" 700 284         # settings
+settings="$(window 'Настройки')"
+shot "$settings" settings
+click "$settings" 300 56           # English
+english_settings="$(window 'Options')"
+click "$english_settings" 348 164  # OK
+shot "$converter" converter-english
+click "$converter" 700 284
+click "$(window 'Options')" 300 32 # Russian
+click "$(window 'Настройки')" 348 164
+
+click "$converter" 490 284         # About
+shot "$(window 'О программе')" about
+xdotool key Return
+click "$converter" 16 16           # help
+shot "$(window 'Помощь')" help
+echo "Pictures written to $OUT"
