@@ -6,7 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-          xvfb xauth clang-format)
+          xvfb xauth clang-format dpkg-dev desktop-file-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
