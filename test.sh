@@ -1,7 +1,26 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds with warnings as errors, and runs every test headless.
+# Sets up what is missing, then runs every check headless:
+#   1. the build with warnings as errors, and all tests through ctest;
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. each fuzzer for a minute (fuzz/run.sh).
+# VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
-export CMAKE_EXTRA="${CMAKE_EXTRA:-} -DVEMO_WERROR=ON"
-source "$(dirname "$0")/scripts/setup.sh"
+ROOT="$(cd "$(dirname "$0")" && pwd)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+echo "== build and tests"
+BUILD_DIR="$ROOT/build"
+source "$ROOT/scripts/setup.sh" -DVEMO_WERROR=ON
+ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
+[ -n "${VEMO_QUICK:-}" ] && exit 0
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+BUILD_DIR="$ROOT/build-asan"
+source "$ROOT/scripts/setup.sh" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# Packaging and formatting say nothing about memory; they ran above.
+ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
+    -E 'install_and_package|clang_format'
+
+echo "== fuzzers"
+"$ROOT/fuzz/run.sh" "${VEMO_FUZZ_SECONDS:-60}"

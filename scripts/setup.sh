@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Sourced by run.sh and test.sh; BUILD_DIR and CMAKE_EXTRA may be set by the caller.
+# Sourced by run.sh and test.sh with any extra CMake arguments; BUILD_DIR may be set by the caller.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-          xvfb xauth clang-format dpkg-dev desktop-file-utils)
+          xvfb xauth clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool
+          imagemagick)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,6 +21,5 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# shellcheck disable=SC2086
-cmake -S "$ROOT" -B "$BUILD_DIR" ${CMAKE_EXTRA:-}
+cmake -S "$ROOT" -B "$BUILD_DIR" "$@"
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -131,6 +131,10 @@ struct ColourCase {
     QColor colour;
 };
 
+void PrintTo(const ColourCase &c, std::ostream *os) {
+    *os << c.button;
+}
+
 class Colours : public Settings, public testing::WithParamInterface<ColourCase> {};
 
 TEST_P(Colours, RecolourAllWindowsButNotControlsWithTheirOwnColour) {
