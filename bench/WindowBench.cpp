@@ -10,22 +10,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/Program.h"
 #include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "help/Unit1.h"
 
 namespace {
 
-// One program for the whole run, in a folder of its own with default settings.
+// One program for the whole run, in a folder of its own with default settings; main ends it
+// before the application object goes.
+std::unique_ptr<vemo::Program> program;
+
 vemo::TFrmTempConv &Converter() {
     static QTemporaryDir folder;
-    static std::unique_ptr<vemo::Program> program = [] {
+    if (!program) {
         QDir::setCurrent(folder.path());
         vemo::CreateDefaults();
-        return std::make_unique<vemo::Program>();
-    }();
+        program = std::make_unique<vemo::Program>();
+    }
     return *vemo::FrmTempConv;
 }
 
@@ -48,6 +55,27 @@ BENCHMARK(BM_PressWithLinesInTheList)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
+// The help window showing a help file of the given size in megabytes, lines of 60 characters.
+void BM_HelpFile(benchmark::State &state) {
+    Converter();
+    const std::string line(58, '\xE0');  // a Cyrillic letter, as the help files hold them
+    {
+        std::ofstream file("ReadMe.vemo", std::ios::binary | std::ios::trunc);
+        for (std::int64_t written = 0; written < state.range(0) << 20; written += 60) {
+            file << line << "\r\n";
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();  // each run starts from an empty text, as on opening the help
+        vemo::frmPom->textwqw->clear();
+        state.ResumeTiming();
+        vemo::frmPom->ShowHelp();
+    }
+    state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    std::remove("ReadMe.vemo");
+}
+BENCHMARK(BM_HelpFile)->Arg(1)->Arg(5)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -58,5 +86,6 @@ int main(int argc, char *argv[]) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    program.reset();
     return 0;
 }

@@ -23,6 +23,8 @@ constexpr int kClientHeight = 339;
 constexpr QPoint kPosition{424, 420};
 constexpr QRect kTextArea{8, 40, 497, 265};
 
+constexpr int kLinesPerBlock = 32;
+
 constexpr const char *kHelpFile = "ReadMe.vemo";
 constexpr const char *kHistoryFile = "L2r3.vemo";
 
@@ -112,18 +114,33 @@ void TfrmPom::AppendFile(const char *fileName) {
     }
 }
 
-// Every line is a line of its own, an empty first line included. The whole file is one edit, so
-// the text lays itself out once rather than after every line; lines read before a failure stay.
+// Every line is a line of its own, an empty first line included. The lines are gathered and
+// handed to the text area in one piece, so it lays the text out once; lines read before a failure
+// are handed over all the same. Within a group of kLinesPerBlock lines the lines are held apart by
+// line separators rather than paragraph breaks: the text area then keeps a fraction of the
+// paragraphs, which is what makes a file of many megabytes quick to show, while its plain text
+// and what is copied from it still give one line per line of the file.
 void TfrmPom::AppendLines(const char *fileName) {
-    QTextCursor end(textwqw->document());
-    end.movePosition(QTextCursor::End);
-    end.beginEditBlock();
-    const auto finish = qScopeGuard([&end] { end.endEditBlock(); });
-    ReadTextLines(fileName, [this, &end](const QString &line) {
-        if (lineCount_ > 0) {
-            end.insertBlock();
+    const int before = lineCount_;
+    QString text;
+    const auto finish = qScopeGuard([this, &text, before] {
+        if (lineCount_ == before) {
+            return;
         }
-        end.insertText(line);
+        if (before == 0) {
+            textwqw->setPlainText(text);
+        } else {
+            QTextCursor end(textwqw->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QLatin1Char('\n') + text);
+        }
+    });
+    ReadTextLines(fileName, [this, &text, before](const QString &line) {
+        const int index = lineCount_ - before;
+        if (index > 0) {
+            text += index % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+        }
+        text += line;
         ++lineCount_;
     });
 }

@@ -2,6 +2,8 @@
 // the switch between them, unreadable files and the way back to the converter.
 #include "help/Unit1.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,7 +112,23 @@ TEST_F(Help, EveryLineShowsLiterallyEmptyLinesIncluded) {
     Put("ReadMe.vemo", "\r\n<b>x</b>\r\n&amp; <i>\r\n\r\nlast");
     Click(FrmTempConv->Image1);
     EXPECT_EQ(Text(), QStringLiteral("\n<b>x</b>\n&amp; <i>\n\nlast"));
-    EXPECT_EQ(frmPom->textwqw->document()->blockCount(), 5);
+    EXPECT_EQ(frmPom->textwqw->toPlainText().split(QLatin1Char('\n')).size(), 5);
+}
+
+TEST_F(Help, LongFilesKeepEveryLineInOrder) {
+    std::string file;
+    QStringList expected;
+    for (int i = 0; i < 100; ++i) {
+        file += "line " + std::to_string(i) + (i % 7 == 0 ? "" : " \xe0") + "\r\n";
+        expected << QStringLiteral("line %1").arg(i) +
+                        (i % 7 == 0 ? QString() : QStringLiteral(" а"));
+    }
+    Put("ReadMe.vemo", file);
+    Click(FrmTempConv->Image1);
+    EXPECT_EQ(Text(), expected.join(QLatin1Char('\n')));
+    frmPom->textwqw->selectAll();
+    frmPom->textwqw->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.join(QLatin1Char('\n')));
 }
 
 TEST_F(Help, HelpImageAgainReplacesTheText) {
