@@ -16,20 +16,7 @@ printf '\x00\x00\x00\x00\x00\x00\x3e\x40\x00\x00\x01\x00\x01\x00\x00\x00\x00' > 
 cd "$work"
 
 # One run: prints "<milliseconds to mapped> <resident kB after a second at rest>".
-measure() {
-    local start end pid
-    start=$(date +%s%N)
-    "$1" >/dev/null 2>&1 &
-    pid=$!
-    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
-    end=$(date +%s%N)
-    sleep 1
-    local rss
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    echo "$(((end - start) / 1000000)) $rss"
-}
+measure() { "$BUILD_DIR/bench/start_timer" "$1"; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
