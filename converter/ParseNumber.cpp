@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "converter/PowersOfTen.h"
 
@@ -16,6 +17,36 @@ constexpr std::int64_t kExponentSaturation = std::int64_t{1} << 50;
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
+
+// value * 10 + digit in 80 bits. While the value fits 64 bits every step is exact in 80 bits too
+// (the significand has 64 bits), so it runs on integers until then and on 80 bits after.
+class DigitAccumulator {
+public:
+    void Add(int digit) {
+        if (!wide_ && exact_ <= kExactLimit) {
+            exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
+            return;
+        }
+        if (!wide_) {
+            wide_ = true;
+            value_ = static_cast<Extended>(exact_);
+        }
+        const Extended shifted = value_ * 10;
+        if (std::isinf(shifted)) {
+            throw FloatOverflow();
+        }
+        value_ = shifted + digit;
+    }
+    Extended Value() const { return wide_ ? value_ : static_cast<Extended>(exact_); }
+
+private:
+    // The largest value for which value * 10 + 9 still fits 64 bits.
+    static constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
+
+    std::uint64_t exact_ = 0;
+    Extended value_ = 0;
+    bool wide_ = false;
+};
 
 class Reader {
 public:
@@ -31,14 +62,10 @@ public:
         return false;
     }
     // Accumulates a run of digits into `digits`; returns how many there were.
-    std::int64_t TakeDigits(Extended &digits) {
+    std::int64_t TakeDigits(DigitAccumulator &digits) {
         std::int64_t count = 0;
         for (; !AtEnd() && IsDigit(Peek()); ++pos_, ++count) {
-            const Extended shifted = digits * 10;
-            if (std::isinf(shifted)) {
-                throw FloatOverflow();
-            }
-            digits = shifted + static_cast<int>(Peek() - u'0');
+            digits.Add(static_cast<int>(Peek() - u'0'));
         }
         return count;
     }
@@ -73,7 +100,7 @@ ParsedNumber ParseNumber(std::u16string_view text) {
         return {0, in.Position()};
     }
 
-    Extended digits = 0;
+    DigitAccumulator digits;
     in.TakeDigits(digits);
     std::int64_t decimals = 0;
     if (in.Take(u'.', u'.')) {
@@ -84,7 +111,7 @@ ParsedNumber ParseNumber(std::u16string_view text) {
         const bool negativeExponent = !in.AtEnd() && in.Peek() == u'-';
         in.Take(u'+', u'-');
         if (in.AtEnd() || !IsDigit(in.Peek())) {
-            return {digits, in.Position()};
+            return {digits.Value(), in.Position()};
         }
         exponent = in.TakeExponentDigits();
         if (negativeExponent) {
@@ -92,7 +119,7 @@ ParsedNumber ParseNumber(std::u16string_view text) {
         }
     }
     if (!in.AtEnd()) {
-        return {digits, in.Position()};
+        return {digits.Value(), in.Position()};
     }
 
     const std::int64_t scale = exponent - decimals;
@@ -102,7 +129,7 @@ ParsedNumber ParseNumber(std::u16string_view text) {
     } else if (scale <= -kScaleLimit) {
         value = 0;
     } else {
-        value = ScaleByPowerOfTen(digits, scale);
+        value = ScaleByPowerOfTen(digits.Value(), scale);
     }
     return {negative ? -value : value, 0};
 }

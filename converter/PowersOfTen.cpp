@@ -79,7 +79,12 @@ constexpr Extended kFiveTwelves[10] = {
 constexpr std::int64_t kUnitsCount = 32;
 constexpr std::int64_t kThirtyTwosCount = 16;
 
-Extended Step(Extended x, Extended factor, bool up) {
+// A factor of 1 (table index 0) leaves the value as it is, so that step is skipped.
+Extended Step(Extended x, const Extended *table, std::int64_t index, bool up) {
+    if (index == 0) {
+        return x;
+    }
+    const Extended factor = table[index];
     const Extended result = up ? x * factor : x / factor;
     if (std::isinf(result) && !std::isinf(x)) {
         throw FloatOverflow();
@@ -92,9 +97,9 @@ Extended Step(Extended x, Extended factor, bool up) {
 Extended ScaleByPowerOfTen(Extended x, std::int64_t n) {
     const bool up = n > 0;
     const std::int64_t magnitude = up ? n : -n;
-    x = Step(x, kUnits[magnitude % kUnitsCount], up);
-    x = Step(x, kThirtyTwos[(magnitude / kUnitsCount) % kThirtyTwosCount], up);
-    x = Step(x, kFiveTwelves[magnitude / (kUnitsCount * kThirtyTwosCount)], up);
+    x = Step(x, kUnits, magnitude % kUnitsCount, up);
+    x = Step(x, kThirtyTwos, (magnitude / kUnitsCount) % kThirtyTwosCount, up);
+    x = Step(x, kFiveTwelves, magnitude / (kUnitsCount * kThirtyTwosCount), up);
     return x;
 }
 
