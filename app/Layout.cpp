@@ -3,14 +3,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QValidator>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace vemo {
 namespace {
@@ -18,12 +25,62 @@ namespace {
 // Marks controls whose background is the window's colour although they paint their own.
 constexpr const char *kParentColourProperty = "vemoParentColour";
 
+// A child of a control whose caption names other controls: how to rename each of them.
+class CaptionFollowers : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<std::function<void()>> renames;
+};
+
+CaptionFollowers *FollowersOf(const QWidget *control) {
+    for (QObject *child : control->children()) {
+        if (auto *followers = dynamic_cast<CaptionFollowers *>(child)) {
+            return followers;
+        }
+    }
+    return nullptr;
+}
+
+void CaptionChanged(const QWidget *control) {
+    if (const CaptionFollowers *followers = FollowersOf(control)) {
+        for (const std::function<void()> &rename : followers->renames) {
+            rename();
+        }
+    }
+}
+
+// The caption a control shows; an unchecked radio button or check box counts as showing none.
+QString ShownCaption(const QWidget *control) {
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        return label->text();
+    }
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+        return !button->isCheckable() || button->isChecked() ? button->text() : QString();
+    }
+    if (const auto *group = qobject_cast<const QGroupBox *>(control)) {
+        return group->title();
+    }
+    return {};
+}
+
+// A caption as it reads: "&" marks the accelerator letter, "&&" is a "&".
+QString WithoutAccelerator(const QString &caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size()) {
+            break;
+        }
+        plain += caption[i];
+    }
+    return plain;
+}
+
 QWidget *Make(Kind kind, QWidget *parent) {
     switch (kind) {
         case Kind::Label:
             return new AutoSizeLabel(parent);
         case Kind::Edit:
-            return new QLineEdit(parent);
+            return new EditField(parent);
         case Kind::Output: {
             auto *output = new QPlainTextEdit(parent);
             output->setReadOnly(true);
@@ -92,6 +149,7 @@ void ApplyLook(QWidget *control, Kind kind, const Look &look) {
 void AutoSizeLabel::setText(const QString &text) {
     QLabel::setText(text);
     adjustSize();
+    CaptionChanged(this);
 }
 
 void ClickableImage::mouseReleaseEvent(QMouseEvent *event) {
@@ -146,6 +204,38 @@ void SetCaption(QWidget *control, const QString &text) {
     } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
         group->setTitle(text);
     }
+    CaptionChanged(control);
+}
+
+void NameAfter(QWidget *control, std::initializer_list<QWidget *> sources) {
+    const QPointer<QWidget> named(control);
+    const std::vector<QPointer<QWidget>> from(sources.begin(), sources.end());
+    const std::function<void()> rename = [named, from] {
+        if (!named) {
+            return;
+        }
+        QString name;
+        for (const QPointer<QWidget> &source : from) {
+            if (source && !(name = WithoutAccelerator(ShownCaption(source))).isEmpty()) {
+                break;
+            }
+        }
+        if (named->accessibleName() != name) {
+            named->setAccessibleName(name);
+        }
+    };
+    for (QWidget *source : sources) {
+        CaptionFollowers *followers = FollowersOf(source);
+        if (!followers) {
+            followers = new CaptionFollowers(source);
+        }
+        followers->renames.push_back(rename);
+        if (auto *button = qobject_cast<QAbstractButton *>(source);
+            button && button->isCheckable()) {
+            QObject::connect(button, &QAbstractButton::toggled, control, rename);
+        }
+    }
+    rename();
 }
 
 void SetWindowColour(QWidget *window, const QColor &colour) {
@@ -171,11 +261,42 @@ public:
     State validate(QString &text, int &) const override {
         return text.size() <= limit_ ? Acceptable : Invalid;
     }
+    int limit() const { return limit_; }
 
 private:
     int limit_;
 };
+
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 }  // namespace
+
+void EditField::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        PasteWhatFits();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditField::PasteWhatFits() {
+    QString line = QGuiApplication::clipboard()->text();
+    line.truncate(std::find_if(line.cbegin(), line.cend(), IsLineBreak) - line.cbegin());
+    const auto *typing = dynamic_cast<const TypingLimit *>(validator());
+    const qsizetype limit = typing ? typing->limit() : maxLength();
+    const qsizetype room = limit - (text().size() - selectedText().size());
+    qsizetype fits = std::clamp<qsizetype>(room, 0, line.size());
+    // A character outside the basic plane goes in whole or not at all.
+    if (fits > 0 && fits < line.size() && line[fits - 1].isHighSurrogate()) {
+        --fits;
+    }
+    if (fits == 0 && !line.isEmpty()) {
+        return;  // nothing fits: the field stays as a refused keystroke leaves it
+    }
+    insert(line.left(fits));
+}
 
 void SetTypingLimit(QLineEdit *edit, int limit) {
     edit->setValidator(new TypingLimit(limit, edit));

@@ -1,18 +1,19 @@
 // Fixed-geometry windows built from tables: one row per control with its name, kind, position,
 // size and look, instead of a line of code per property. Also the few widget kinds Qt lacks:
-// an auto-sizing label, a clickable image and a clickable static text.
+// an auto-sizing label, a clickable image, a clickable static text and an edit whose paste keys
+// respect its typing limit; and screen-reader names that follow other controls' captions.
 #pragma once
 
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
 
+#include <initializer_list>
 #include <optional>
 #include <span>
-
-class QLineEdit;
 
 namespace vemo {
 
@@ -57,12 +58,27 @@ struct ControlRow {
     const char *parent = nullptr;  // a group box of the same window; none is the window itself
 };
 
-// A label that sizes itself to its text whenever the text changes.
+// A label that sizes itself to its text whenever the text changes, and renames the controls
+// NameAfter names after it.
 class AutoSizeLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
     void setText(const QString &text);
+};
+
+// A one-line edit whose paste keys insert as much of the clipboard's first line as its typing
+// limit leaves room for, as typing it would, instead of refusing the whole paste.
+class EditField : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void PasteWhatFits();
 };
 
 // A radio button and a check box that take clicks anywhere in their bounds, not only on the
@@ -117,11 +133,17 @@ void BuildControls(QWidget *window, std::span<const ControlRow> rows);
 // window's caption when `control` is a window.
 void SetCaption(QWidget *control, const QString &text);
 
+// Gives `control` the screen-reader name of the first of `sources` that shows a caption (a
+// checkable source only while it is checked), without its "&", and keeps it so as the sources'
+// checked states and captions change (captions set through SetCaption or an AutoSizeLabel).
+void NameAfter(QWidget *control, std::initializer_list<QWidget *> sources);
+
 // Sets a window's background; controls that take their parent's colour follow, controls with
 // their own colour keep it.
 void SetWindowColour(QWidget *window, const QColor &colour);
 
-// Limits how many characters the user can type into an edit; text set by the program is not cut.
+// Limits how many characters the user can type or paste into an edit; text set by the program is
+// not cut.
 void SetTypingLimit(QLineEdit *edit, int limit);
 
 // Makes a window keep a fixed client area and one window pixel per screen pixel.

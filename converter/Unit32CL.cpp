@@ -237,10 +237,12 @@ void TFrmTempConv::Build() {
     memOutput->setFocusPolicy(Qt::ClickFocus);
     SetTypingLimit(edtTempData, kInputLimit);
     SetTypingLimit(edtUSA, kRateLimit);
-    // Screen readers name each field by the text beside it.
+    // Screen readers name each field by the text beside it; until a mode gives the input field its
+    // prompt, by the heading before it.
     ibiTempData->setBuddy(edtTempData);
     CURS->setBuddy(edtUSA);
     rez->setBuddy(memOutput);
+    NameAfter(edtTempData, {ibiTempData, pre});
 
     for (QWidget *control :
          std::initializer_list<QWidget *>{btnFtoC, btnCtoF, TimeChastoMin, btnMintoChas, btnKgtoGr,

@@ -67,6 +67,8 @@ void TfrmPom::Build() {
     setTabOrder(RPom, Rist);
     setTabOrder(Rist, textwqw);
     setTabOrder(textwqw, ok1);
+    // Screen readers name the text after what it shows: the help or the history.
+    NameAfter(textwqw, {RPom, Rist});
 
     // Checked before the handlers are bound, so building runs none of them.
     RPom->setChecked(true);
