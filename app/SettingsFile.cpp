@@ -80,7 +80,8 @@ private:
             errno = EACCES;
             FailWithErrno();
         }
-        fd_ = ::open(kSettingsFileName, flags | O_CLOEXEC, 0666);
+        // Never waits: a named pipe without a reader fails at once instead of blocking the open.
+        fd_ = ::open(kSettingsFileName, flags | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd_ < 0) {
             FailWithErrno();
         }

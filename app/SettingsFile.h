@@ -6,8 +6,9 @@
 //
 // Every operation opens the file afresh and closes it before returning. Opening means opening an
 // existing file for reading and writing, so a missing file, a read-only file or a directory fails
-// even for a pure read. Reading a field that lies wholly or partly past the end fails; writing past
-// the end extends the file, and the skipped bytes read back as zero. Every failure throws IoError.
+// even for a pure read. Opening never waits, so a named pipe fails rather than blocks. Reading a
+// field that lies wholly or partly past the end fails; writing past the end extends the file, and
+// the skipped bytes read back as zero. Every failure throws IoError.
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,8 @@ constexpr std::size_t kBlockSize = 1 << 18;
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::string &fileName) : fileName_(fileName) {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        // Never waits for a named pipe's writer; the pipe is turned away below.
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd_ < 0) {
             Fail(fileName_, std::strerror(errno));
         }
@@ -43,6 +44,10 @@ public:
         if (S_ISDIR(status.st_mode)) {
             ::close(fd_);
             Fail(fileName_, std::strerror(EISDIR));
+        }
+        if (S_ISFIFO(status.st_mode)) {
+            ::close(fd_);
+            Fail(fileName_, "a named pipe, not a file");
         }
     }
     ReadOnlyFile(const ReadOnlyFile &) = delete;

@@ -15,8 +15,9 @@ using LineSink = std::function<void(const QString &line)>;
 
 // Opens `fileName` (relative to the current directory) read-only and hands every line to `onLine`
 // in file order. A line feed not preceded by a carriage return stays inside its line; a last line
-// without a line end still counts; an empty file has no lines. A missing or unreadable file, or a
-// directory, throws IoError; lines handed over before a failure stay handed over.
+// without a line end still counts; an empty file has no lines. A missing or unreadable file, a
+// directory or a named pipe throws IoError, without waiting for the pipe; lines handed over before
+// a failure stay handed over.
 void ReadTextLines(const std::string &fileName, const LineSink &onLine);
 
 }  // namespace vemo
