@@ -84,6 +84,7 @@ QWidget *Make(Kind kind, QWidget *parent) {
         case Kind::Output: {
             auto *output = new QPlainTextEdit(parent);
             output->setReadOnly(true);
+            output->setUndoRedoEnabled(false);  // nothing to undo in a read-only list
             output->setLineWrapMode(QPlainTextEdit::NoWrap);
             output->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             output->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
