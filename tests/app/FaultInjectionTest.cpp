@@ -34,14 +34,7 @@
 namespace vemo {
 namespace {
 
-const QByteArray kDefaults = QByteArray::fromHex(
-    "000000000000"
-    "3E40"
-    "0000"
-    "0100"
-    "0100"
-    "0000"
-    "00");
+const QByteArray kDefaults = DefaultSettingsBytes();
 
 // A file set by hand: a rate of 41.5, teal, English, truncation on.
 const QByteArray kCustom = QByteArray::fromHex(

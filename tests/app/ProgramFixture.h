@@ -2,6 +2,7 @@
 // at zero, and message boxes recorded instead of shown.
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -14,6 +15,18 @@
 #include "app/Toolkit.h"
 
 namespace vemo {
+
+// The 17 bytes of a new USAN.dat.
+inline QByteArray DefaultSettingsBytes() {
+    return QByteArray::fromHex(
+        "000000000000"
+        "3E40"
+        "0000"
+        "0100"
+        "0100"
+        "0000"
+        "00");
+}
 
 class ProgramFixture : public testing::Test {
 protected:

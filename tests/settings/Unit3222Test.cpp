@@ -21,14 +21,7 @@
 namespace vemo {
 namespace {
 
-const QByteArray kDefaults = QByteArray::fromHex(
-    "000000000000"
-    "3E40"
-    "0000"
-    "0100"
-    "0100"
-    "0000"
-    "00");
+const QByteArray kDefaults = DefaultSettingsBytes();
 
 class Settings : public ProgramFixture {
 protected:
