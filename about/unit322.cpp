@@ -39,11 +39,7 @@ const ControlRow kLayout[] = {
 
 void TfrmSubform::Build() {
     setObjectName(QStringLiteral("frmSubform"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(16);
-    font.setItalic(true);
-    setFont(font);
-    SetUpWindow(TitleBar::None, kClientWidth, kClientHeight);
+    SetUpWindow(TitleBar::None, kClientWidth, kClientHeight, {"MS Sans Serif", 16, true});
     BuildControls(this, kLayout);
 
     stxTop = Control<LinkText>(this, "stxTop");

@@ -1,6 +1,8 @@
 // Window properties shared by the four windows.
 #include "app/Form.h"
 
+#include <QFont>
+
 #include "app/Layout.h"
 
 namespace vemo {
@@ -17,7 +19,11 @@ void Form::ShowAndFocus() {
     activateWindow();
 }
 
-void Form::SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight) {
+void Form::SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight, DefaultFont font) {
+    QFont windowFont(QString::fromLatin1(font.family));
+    windowFont.setPixelSize(font.px);
+    windowFont.setItalic(font.italic);
+    setFont(windowFont);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (titleBar == TitleBar::SystemMenuAndMinimise) {
         flags |=

@@ -25,8 +25,16 @@ public:
     void ShowAndFocus();
 
 protected:
-    // Fixed single border, the given title-bar buttons, a fixed client area, the green background.
-    void SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight);
+    // The window's default font: the font its controls take unless their row gives their own.
+    struct DefaultFont {
+        const char *family;
+        int px;
+        bool italic = false;
+    };
+
+    // Fixed single border, the given title-bar buttons, a fixed client area, the default font and
+    // the green background.
+    void SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight, DefaultFont font);
 };
 
 // Creates a window the way start-up does: the reference is set as soon as the object exists,

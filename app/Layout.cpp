@@ -153,9 +153,17 @@ void AutoSizeLabel::setText(const QString &text) {
     CaptionChanged(this);
 }
 
+namespace {
+// A left button released over the control that was pressed: a click.
+bool IsClick(const QWidget *control, const QMouseEvent *event) {
+    return event->button() == Qt::LeftButton &&
+           control->rect().contains(event->position().toPoint());
+}
+}  // namespace
+
 void ClickableImage::mouseReleaseEvent(QMouseEvent *event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (IsClick(this, event)) {
         emit clicked();
     }
 }
@@ -169,7 +177,7 @@ bool ClickableImage::event(QEvent *event) {
 
 void LinkText::mouseReleaseEvent(QMouseEvent *event) {
     AutoSizeLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (IsClick(this, event)) {
         emit clicked();
     }
 }

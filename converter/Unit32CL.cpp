@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <string_view>
 
 #include "about/unit322.h"
@@ -189,6 +190,16 @@ QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
     return item;
 }
 
+// Adds the ten digit items of a keypad, `digits` giving their order; `items` and `names` follow it.
+void AddDigitItems(QMenu *menu, const char *digits, QAction **const (&items)[10],
+                   const char *const (&names)[10], const std::function<void(char)> &handler) {
+    for (int i = 0; i < 10; ++i) {
+        const char digit = digits[i];
+        *items[i] = AddItem(menu, names[i], QString(QLatin1Char(digit)),
+                            [handler, digit] { handler(digit); });
+    }
+}
+
 std::u16string_view View(const QString &text) {
     return {reinterpret_cast<const char16_t *>(text.utf16()),
             static_cast<std::size_t>(text.size())};
@@ -199,10 +210,7 @@ std::u16string_view View(const QString &text) {
 void TFrmTempConv::Build() {
     setObjectName(QStringLiteral("FrmTempConv"));
     setWindowTitle(QStringLiteral("Vemo3.PRO.CL"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(19);
-    setFont(font);
-    SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight);
+    SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight, {"Arial", 19});
     BuildControls(this, kLayout);
 
     Image1 = Control<ClickableImage>(this, "Image1");
@@ -279,14 +287,10 @@ void TFrmTempConv::Build() {
 void TFrmTempConv::BuildKeypads() {
     PmuEditor = new QMenu(this);
     PmuEditor->setObjectName(QStringLiteral("PmuEditor"));
-    QAction **editorDigits[] = {&N11, &N21, &N31, &N41, &N51, &N61, &N71, &N81, &N91, &N01};
-    const char *editorNames[] = {"N11", "N21", "N31", "N41", "N51",
-                                 "N61", "N71", "N81", "N91", "N01"};
-    for (int i = 0; i < 10; ++i) {
-        const char digit = static_cast<char>('0' + (i + 1) % 10);
-        *editorDigits[i] = AddItem(PmuEditor, editorNames[i], QString(QLatin1Char(digit)),
-                                   [this, digit] { EditorDigit(digit); });
-    }
+    AddDigitItems(PmuEditor, "1234567890",
+                  {&N11, &N21, &N31, &N41, &N51, &N61, &N71, &N81, &N91, &N01},
+                  {"N11", "N21", "N31", "N41", "N51", "N61", "N71", "N81", "N91", "N01"},
+                  [this](char digit) { EditorDigit(digit); });
     N3 = AddItem(PmuEditor, "N3", QStringLiteral("."), [this] { N3Click(); });
     N1 = AddItem(PmuEditor, "N1", QStringLiteral("очистить"), [this] { N1Click(); });
     N2 = AddItem(PmuEditor, "N2", QStringLiteral("отменить"), [this] { N2Click(); });
@@ -294,13 +298,10 @@ void TFrmTempConv::BuildKeypads() {
 
     PoupCurs = new QMenu(this);
     PoupCurs->setObjectName(QStringLiteral("PoupCurs"));
-    QAction **rateDigits[] = {&f1, &N12, &N22, &N32, &N42, &N52, &N62, &N72, &N82, &N92};
-    const char *rateNames[] = {"f1", "N12", "N22", "N32", "N42", "N52", "N62", "N72", "N82", "N92"};
-    for (int i = 0; i < 10; ++i) {
-        const char digit = static_cast<char>('0' + i);
-        *rateDigits[i] = AddItem(PoupCurs, rateNames[i], QString(QLatin1Char(digit)),
-                                 [this, digit] { RateDigit(digit); });
-    }
+    AddDigitItems(PoupCurs, "0123456789",
+                  {&f1, &N12, &N22, &N32, &N42, &N52, &N62, &N72, &N82, &N92},
+                  {"f1", "N12", "N22", "N32", "N42", "N52", "N62", "N72", "N82", "N92"},
+                  [this](char digit) { RateDigit(digit); });
     N4 = AddItem(PoupCurs, "N4", QStringLiteral("."), [this] { N4Click(); });
     N5 = AddItem(PoupCurs, "N5", QStringLiteral("<< Отменить ввод"), [this] { N5Click(); });
     N6 = AddItem(PoupCurs, "N6", QStringLiteral("Очистить всё"), [this] { N6Click(); });

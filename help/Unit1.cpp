@@ -43,10 +43,8 @@ const ControlRow kLayout[] = {
 void TfrmPom::Build() {
     setObjectName(QStringLiteral("frmPom"));
     setWindowTitle(QStringLiteral("Помощь"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight);
+    SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight,
+                {"MS Sans Serif", 11});
     BuildControls(this, kLayout);
 
     // The text keeps the system's text colours, not the window's background.

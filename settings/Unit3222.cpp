@@ -65,11 +65,7 @@ constexpr const char *kLoadFailure =
 void TfrmNastroici::Build() {
     setObjectName(QStringLiteral("frmNastroici"));
     setWindowTitle(QStringLiteral("Настройки"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setItalic(true);
-    setFont(font);
-    SetUpWindow(TitleBar::None, kClientWidth, kClientHeight);
+    SetUpWindow(TitleBar::None, kClientWidth, kClientHeight, {"MS Sans Serif", 11, true});
     BuildControls(this, kLayout);
 
     L1 = Control<QGroupBox>(this, "L1");
