@@ -75,7 +75,9 @@ const Row &RowFor(Conversion conversion) {
 }
 
 // The truncation works at any finite magnitude: a value whose hundredths do not fit a double
-// (|r * 100| beyond the double range) is a whole number already and stays as it is.
+// (|r * 100| beyond the double range) is a whole number already and stays as it is. The
+// hundredths are a whole count, and a count has no sign of zero: -0 and anything in (-0.01, 0)
+// give a plain 0.00.
 double TruncateToHundredths(double r) {
     if (!std::isfinite(r)) {
         throw InvalidOperation();
@@ -84,8 +86,11 @@ double TruncateToHundredths(double r) {
     if (std::fabs(hundredths) > static_cast<Extended>(DBL_MAX)) {
         return r;
     }
-    const double stored = static_cast<double>(hundredths);
-    return static_cast<double>(static_cast<Extended>(std::trunc(stored)) / 100);
+    const double count = std::trunc(static_cast<double>(hundredths));
+    if (count == 0) {
+        return 0.0;
+    }
+    return static_cast<double>(static_cast<Extended>(count) / 100);
 }
 
 // Rounds to the nearest 64-bit integer, ties to even.

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{C::CelsiusToFahrenheit, u"1.5x", u"", kPlain, "15.00°C = 59.00°F"},
                     LineCase{C::CelsiusToFahrenheit, u"-40", u"", kPlain, "-40.00°C = -40.00°F"},
                     LineCase{C::FahrenheitToCelsius, u"31.999", u"", kPlain, "32.00°F = -0.00°C"},
+                    LineCase{C::FahrenheitToCelsius, u"31.999", u"", kTruncate,
+                             "32.00°F = 0.00°C"},
                     LineCase{C::FahrenheitToCelsius, u"212", u"", kPlain, "212.00°F = 100.00°C"},
                     LineCase{C::CelsiusToFahrenheit, u"1e5120", u"", kPlain, "+Inf°C = +Inf°F"}));
 
@@ -62,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "число <0, а меньше нуля денежных единиц НЕТ"},
         // 0.29 * 100 is stored as 28.999999999999996 and truncated.
         LineCase{C::DollarsToRoubles, u"0.29", u"1", kTruncate, "0.29 $ = 0.28 руб."},
+        // The truncated hundredths are a count, which has no negative zero.
+        LineCase{C::DollarsToRoubles, u"-0", u"30", kTruncate, "-0.00 $ = 0.00 руб."},
         LineCase{C::DollarsToRoubles, u"1e36", u"1", kPlain,
                  "1000000000000000042000000000000000000.00 $ = "
                  "1000000000000000042000000000000000000.00 руб."},
@@ -73,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{C::HoursToMinutes, u"1.5", u"", kPlain, "1.50 ч. = 90.00 мин."},
         LineCase{C::HoursToMinutes, u"1000.005", u"", kPlain, "1000.00 ч. = 60000.30 мин."},
         LineCase{C::HoursToMinutes, u"-0", u"", kPlain, "-0.00 ч. = -0.00 мин."},
+        LineCase{C::HoursToMinutes, u"-0", u"", kTruncate, "-0.00 ч. = 0.00 мин."},
+        LineCase{C::MinutesToHours, u"-0", u"", kTruncate, "-0.00 мин. = 0.00 ч."},
         LineCase{C::HoursToMinutes, u"1e3", u"", kPlain, "1000.00 ч. = 60000.00 мин."},
         LineCase{C::HoursToMinutes, u"e5", u"", kPlain, "0.00 ч. = 0.00 мин."},
         LineCase{C::HoursToMinutes, u"", u"", kPlain, "часов меньше 0 НЕТ"},
@@ -121,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ResultCase{1.999, kPlain, "2.00"}, ResultCase{1.999, kTruncate, "1.99"},
                     ResultCase{-1.999, kTruncate, "-1.99"}, ResultCase{2.5, kWhole, "2"},
                     ResultCase{3.5, kWhole, "4"}, ResultCase{-0.4, kWhole, "0"},
+                    // Truncated hundredths have no negative zero.
+                    ResultCase{-0.0, kTruncate, "0.00"}, ResultCase{-0.004, kTruncate, "0.00"},
+                    ResultCase{-0.0, kPlain, "-0.00"}, ResultCase{-0.004, kPlain, "-0.00"},
+                    ResultCase{-0.01, kTruncate, "-0.01"},
                     // Truncation has no 32-bit limit: hundredths beyond 2^31 stay exact.
                     ResultCase{21474836.4899, kTruncate, "21474836.48"},
                     ResultCase{123456789012.345, kTruncate, "123456789012.34"},
