@@ -7,7 +7,7 @@ prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
-expected=(bin/vemo3 libexec/vemo3/vemo3 share/vemo3/ReadMe.vemo share/vemo3/L2r3.vemo
+expected=(bin/vemo3 libexec/vemo3/vemo3 share/vemo3/ReadMe.vemo share/vemo3/L2r3.vemo share/vemo3/USAN.dat
           share/applications/vemo3.desktop share/pixmaps/vemo3.xpm)
 for file in "${expected[@]}"; do
     [ -e "$prefix/$file" ] || { echo "missing after install: $file"; exit 1; }
