@@ -9,6 +9,8 @@ BUILD_DIR="$(cd "$1" && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }
+# By its mode bits: the superuser, who runs CI, may write anything.
+owner_writable() { [ "$(stat -c %A "$1" | cut -c3)" = w ]; }
 
 id=org.vemo3.Vemo3
 sizes=(16 24 32 48 64 128 256)
@@ -76,7 +78,7 @@ for file in ReadMe.vemo L2r3.vemo; do
     cmp -s "$folder/$file" "$prefix/share/vemo3/$file" || fail "no copy of $file"
 done
 cmp "$folder/USAN.dat" "$defaults" || fail "first start: USAN.dat is not the 17 default bytes"
-[ -w "$folder/USAN.dat" ] || fail "USAN.dat is not writable"
+owner_writable "$folder/USAN.dat" || fail "USAN.dat is not writable"
 [ "$(find "$folder" -mindepth 1 | wc -l)" -eq 3 ] || fail "launcher left other files: $(ls "$folder")"
 # A later start keeps the user's settings byte for byte, even when the installed default is newer,
 # and also a short or damaged file: the program itself deals with that.
@@ -87,6 +89,22 @@ for changed in '\x00\x00\x00\x00\x00\x80\x51\x40\x00\x00\x03\x00\x00\x00\x01\x00
     XDG_DATA_HOME="$data" "$prefix/bin/vemo3"
     cmp "$folder/USAN.dat" "$scratch/changed" || fail "a later start replaced the user's USAN.dat"
 done
+
+# The build puts the default USAN.dat beside the program the same way: only where nothing is.
+place() { cmake -DSOURCE="$1" -DDESTINATION="$2" -P "$ROOT/packaging/PlaceIfMissing.cmake"; }
+beside="$scratch/beside"
+mkdir "$beside"
+cp "$defaults" "$scratch/read-only-defaults"
+chmod a-w "$scratch/read-only-defaults"
+place "$scratch/read-only-defaults" "$beside/USAN.dat"
+cmp "$beside/USAN.dat" "$defaults" && owner_writable "$beside/USAN.dat" ||
+    fail "build: no writable default"
+printf 'x' >"$beside/USAN.dat"
+ln -s nowhere "$beside/dangling"
+place "$defaults" "$beside/USAN.dat"
+place "$defaults" "$beside/dangling"
+[ "$(cat "$beside/USAN.dat")" = x ] && [ ! -e "$beside/dangling" ] ||
+    fail "build: an existing USAN.dat was replaced"
 
 # The Debian package holds the same tree under /usr, and lintian finds nothing to complain about.
 (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
