@@ -7,16 +7,26 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 export QT_QPA_PLATFORM=offscreen
+"$ROOT/scripts/setup.sh" test
+
+# Configures and builds everything in one folder. Tests are named on: run.sh may have configured
+# build/ without them. A new folder uses Ninja, as run.sh does; a configured one keeps its own.
+build() {
+    local dir="$1"
+    shift
+    local generator=()
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S "$ROOT" -B "$dir" "${generator[@]}" -DVEMO_BUILD_TESTS=ON "$@"
+    cmake --build "$dir" -j "$(nproc)"
+}
 
 echo "== build and tests"
-BUILD_DIR="$ROOT/build"
-source "$ROOT/scripts/setup.sh" -DVEMO_WERROR=ON
+build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 [ -n "${VEMO_QUICK:-}" ] && exit 0
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-BUILD_DIR="$ROOT/build-asan"
-source "$ROOT/scripts/setup.sh" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
+build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Packaging and formatting say nothing about memory; they ran above.
 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \

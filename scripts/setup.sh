@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Sourced by run.sh and test.sh with any extra CMake arguments; BUILD_DIR may be set by the caller.
+# Installs the Debian packages that one purpose needs, only those missing (with sudo when not root).
+#   scripts/setup.sh run    what building and starting the program needs (run.sh);
+#   scripts/setup.sh test   that plus the tests, benchmarks, sanitizers, fuzzers and package checks
+#                           (test.sh; the default).
+# One dpkg-query call looks at every package, so a machine that has them all is done at once.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-          xvfb xauth clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool
-          imagemagick)
+# Building and starting the program.
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
+# Everything else the checks use.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+               clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool imagemagick
+               lintian appstream)
 
+case "${1:-test}" in
+    run) wanted=("${RUN_PACKAGES[@]}") ;;
+    test) wanted=("${TEST_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+# Packages dpkg has never heard of print nothing here, so they count as missing too.
+installed="$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+             awk '$1 == "ii" {print $2}')" || true
 missing=()
-for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+for p in "${wanted[@]}"; do
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
@@ -20,6 +33,3 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
-cmake -S "$ROOT" -B "$BUILD_DIR" "$@"
-cmake --build "$BUILD_DIR" -j "$(nproc)"

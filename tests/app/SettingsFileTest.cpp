@@ -71,6 +71,15 @@ TEST_F(SettingsFile, DefaultsReplaceAnyOldContent) {
     EXPECT_EQ(Get(), kDefaults);
 }
 
+// The build and the launcher place resources/USAN.dat where none is yet, so that the first start
+// shows the converter; it must hold exactly what the program would have written itself.
+TEST_F(SettingsFile, ShippedDefaultFileIsWhatCreateDefaultsWrites) {
+    CreateDefaults();
+    std::ifstream shipped(VEMO_RESOURCES_DIR "/USAN.dat", std::ios::binary);
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(shipped), {}), Get());
+}
+
 TEST_F(SettingsFile, EachFieldRoundTripsAndTouchesOnlyItsBytes) {
     CreateDefaults();
     WriteSettingByte(kColourOffset, 5);
