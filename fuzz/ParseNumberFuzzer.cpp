@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "converter/ParseNumber.h"
+#include "core/ParseNumber.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::u16string text;

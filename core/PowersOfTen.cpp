@@ -1,5 +1,5 @@
 // The three power-of-ten tables and the scaling that uses them.
-#include "converter/PowersOfTen.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {

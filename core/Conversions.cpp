@@ -1,14 +1,14 @@
 // The conversion table and the line assembly shared by all twelve conversions.
-#include "converter/Conversions.h"
+#include "core/Conversions.h"
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "converter/Extended.h"
-#include "converter/FormatFixed.h"
-#include "converter/ParseNumber.h"
+#include "core/Extended.h"
+#include "core/FormatFixed.h"
+#include "core/ParseNumber.h"
 
 namespace vemo {
 namespace {

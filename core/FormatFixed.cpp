@@ -1,11 +1,11 @@
 // The fixed-decimals formatter: scaling to one or two integer digits, the digit string, and its
 // rounding to the asked decimals.
-#include "converter/FormatFixed.h"
+#include "core/FormatFixed.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "converter/PowersOfTen.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {

@@ -1,11 +1,11 @@
 // The number parser: grammar walk, digit accumulation and decimal scaling.
-#include "converter/ParseNumber.h"
+#include "core/ParseNumber.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "converter/PowersOfTen.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {

@@ -16,9 +16,9 @@
 #include <random>
 #include <string>
 
-#include "converter/FormatFixed.h"
-#include "converter/ParseNumber.h"
-#include "converter/PowersOfTen.h"
+#include "core/FormatFixed.h"
+#include "core/ParseNumber.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {

@@ -1,5 +1,5 @@
 // The parser's grammar, error positions, failure values and scaling limits.
-#include "converter/ParseNumber.h"
+#include "core/ParseNumber.h"
 
 #include <gtest/gtest.h>
 

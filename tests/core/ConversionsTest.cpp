@@ -1,11 +1,11 @@
 // The twelve conversions: result lines, checks, failure lines, rounding options and errors.
-#include "converter/Conversions.h"
+#include "core/Conversions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "converter/FloatErrors.h"
+#include "core/FloatErrors.h"
 
 namespace vemo {
 namespace {
@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{C::CelsiusToFahrenheit, u"1.5x", u"", kPlain, "15.00°C = 59.00°F"},
                     LineCase{C::CelsiusToFahrenheit, u"-40", u"", kPlain, "-40.00°C = -40.00°F"},
                     LineCase{C::FahrenheitToCelsius, u"31.999", u"", kPlain, "32.00°F = -0.00°C"},
-                    LineCase{C::FahrenheitToCelsius, u"31.999", u"", kTruncate,
-                             "32.00°F = 0.00°C"},
+                    LineCase{C::FahrenheitToCelsius, u"31.999", u"", kTruncate, "32.00°F = 0.00°C"},
                     LineCase{C::FahrenheitToCelsius, u"212", u"", kPlain, "212.00°F = 100.00°C"},
                     LineCase{C::CelsiusToFahrenheit, u"1e5120", u"", kPlain, "+Inf°C = +Inf°F"}));
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "converter/FloatErrors.h"
+#include "core/FloatErrors.h"
 
 static_assert(std::numeric_limits<long double>::radix == 2 &&
                   std::numeric_limits<long double>::digits == 64 &&

@@ -1,5 +1,5 @@
 // The formatter's rounding, signs, exponent form and special values.
-#include "converter/FormatFixed.h"
+#include "core/FormatFixed.h"
 
 #include <gtest/gtest.h>
 
