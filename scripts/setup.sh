@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
           xvfb xauth clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool
-          imagemagick)
+          imagemagick g++-aarch64-linux-gnu qemu-user-static googletest)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
