@@ -103,8 +103,12 @@ public:
         const int shift = std::countl_zero(significand);
         int biased = exponent + 63 - shift + kBias;
         significand <<= shift;
+        if (biased >= kMaxBiased) {
+            return Infinity();  // out of range: not a valid argument
+        }
         if (biased <= 0) {
-            significand >>= 1 - biased;  // subnormal; the bits shifted out must be zero
+            // Subnormal; the bits shifted out must be zero.
+            significand = 1 - biased < 64 ? significand >> (1 - biased) : 0;
             biased = 0;
         }
         return FromBits(static_cast<std::uint16_t>(biased), significand);
@@ -188,8 +192,7 @@ inline double StoreDouble(Extended x) {
 }  // namespace vemo
 
 template <>
-class std::numeric_limits<vemo::Extended> {
-public:
+struct std::numeric_limits<vemo::Extended> {
     static constexpr bool is_specialized = true;
     static constexpr bool is_signed = true;
     static constexpr bool is_integer = false;

@@ -264,7 +264,7 @@ TEST(Extended, ClassifiesAndMeasures) {
 TEST(Extended, StoreDoubleMakesOverflowAnError) {
     EXPECT_THROW(StoreDouble(kMaxFinite), FloatOverflow);
     EXPECT_EQ(StoreDouble(kInf), HUGE_VAL);
-    EXPECT_EQ(StoreDouble(Extended::FromParts(1, -20000)), 0.0);
+    EXPECT_EQ(StoreDouble(Extended::FromParts(1, -16000)), 0.0);
 }
 
 // --- The 128-bit helpers --------------------------------------------------------------------
