@@ -15,11 +15,11 @@
 //   (2^64 - 1) + 0.5   -> 2^64         halfway; the odd significand rounds up into a new binade
 //   5 / 9              -> 0x8E38E38E38E38E39 * 2^-64   (0x8E38...E38.E38... rounds up)
 //   2^-16445 / 2       -> 0            halfway between 0 and the smallest subnormal: even is 0
-//   3 * 2^-16446       -> 2^-16444     halfway between 1 and 2 subnormal units: even is 2
-// A result beyond the largest finite value is an infinity, one below the smallest subnormal half
-// is zero (with its sign). Invalid operations (inf - inf, 0 * inf, 0 / 0, inf / inf) give a NaN;
-// x / 0 gives an infinity. Operations never throw: the callers decide which results are errors.
-// A NaN operand gives that NaN back, quieted; NaNs compare unequal to everything.
+//   3 * 2^-16445 / 2   -> 2^-16444     halfway between 1 and 2 subnormal units: even is 2
+// A result that rounds past the largest finite value is an infinity; one below half the smallest
+// subnormal is zero, with its sign. Invalid operations (inf - inf, 0 * inf, 0 / 0, inf / inf)
+// give a NaN; x / 0 gives an infinity. Operations never throw: the callers decide which results
+// are errors. A NaN operand gives that NaN back, quieted; NaNs compare unequal to everything.
 //
 // Conversions: from any double or 64-bit integer exactly; to double rounded to nearest, ties to
 // even, into the subnormal doubles and down to zero, and to infinity past DBL_MAX (StoreDouble
