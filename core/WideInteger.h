@@ -1,6 +1,7 @@
 // The two 128-bit steps the software 80-bit arithmetic needs: a 64 x 64 -> 128-bit product and a
 // 128 / 64-bit quotient that fits 64 bits. Compilers with unsigned __int128 (GCC, Clang) use it;
 // the portable versions, on 32-bit halves, serve the others (MSVC) and are tested against it.
+// Defining VEMO_NO_INT128 makes every compiler take the portable path.
 #pragma once
 
 #include <bit>
@@ -19,7 +20,11 @@ struct QuotientRemainder {
     std::uint64_t remainder = 0;
 };
 
-#ifdef __SIZEOF_INT128__
+#if defined(__SIZEOF_INT128__) && !defined(VEMO_NO_INT128)
+#define VEMO_HAS_INT128 1
+#endif
+
+#ifdef VEMO_HAS_INT128
 // __extension__ keeps -Wpedantic quiet about the compiler's own 128-bit type.
 __extension__ typedef unsigned __int128 NativeU128;
 #endif
@@ -73,7 +78,7 @@ constexpr QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint
 }  // namespace portable
 
 inline U128 Multiply(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
+#ifdef VEMO_HAS_INT128
     const NativeU128 p = static_cast<NativeU128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
@@ -83,12 +88,12 @@ inline U128 Multiply(std::uint64_t a, std::uint64_t b) {
 
 // Requires hi < divisor.
 inline QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t divisor) {
-#if defined(__SIZEOF_INT128__) && defined(__x86_64__)
+#if defined(VEMO_HAS_INT128) && defined(__x86_64__)
     // One DIV instruction: the quotient is known to fit, which the compiler cannot see.
     std::uint64_t quotient, remainder;
     __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(divisor));
     return {quotient, remainder};
-#elif defined(__SIZEOF_INT128__)
+#elif defined(VEMO_HAS_INT128)
     const NativeU128 n = (static_cast<NativeU128>(hi) << 64) | lo;
     const auto quotient = static_cast<std::uint64_t>(n / divisor);
     return {quotient, lo - quotient * divisor};
