@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then runs every check headless:
 #   1. the build with warnings as errors, and all tests through ctest;
-#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. each fuzzer for a minute (fuzz/run.sh).
+#   2. the Qt-free core and its tests built for 64-bit ARM and run under qemu
+#      (scripts/cross-test.sh), a few minutes;
+#   3. the same tests as in 1 built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. each fuzzer for a minute (fuzz/run.sh).
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -24,6 +26,9 @@ echo "== build and tests"
 build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 [ -n "${VEMO_QUICK:-}" ] && exit 0
+
+echo "== core tests on 64-bit ARM under qemu"
+"$ROOT/scripts/cross-test.sh"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/FormatFixed.h"
-#include "converter/ParseNumber.h"
+#include "core/FormatFixed.h"
+#include "core/ParseNumber.h"
 
 namespace {
 

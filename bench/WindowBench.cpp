@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/Program.h"
-#include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "core/SettingsFile.h"
 #include "help/Unit1.h"
 
 namespace {

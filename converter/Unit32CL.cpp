@@ -14,10 +14,10 @@
 
 #include "about/unit322.h"
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
-#include "converter/Conversions.h"
-#include "converter/FormatFixed.h"
-#include "converter/ParseNumber.h"
+#include "core/Conversions.h"
+#include "core/FormatFixed.h"
+#include "core/ParseNumber.h"
+#include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "converter/FormatFixed.h"
+#include "core/FormatFixed.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "converter/ParseNumber.h"
+#include "core/ParseNumber.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::u16string text;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (parsed.errorPosition > text.size() + 1) {
             std::abort();
         }
-        if (!parsed.ok() && std::isnan(parsed.value)) {
+        if (!parsed.ok() && vemo::isnan(parsed.value)) {
             std::abort();
         }
         if (!parsed.ok() && parsed.errorPosition <= text.size()) {

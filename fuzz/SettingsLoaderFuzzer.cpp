@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/IoError.h"
-#include "app/SettingsFile.h"
+#include "core/IoError.h"
+#include "core/SettingsFile.h"
 
 namespace {
 

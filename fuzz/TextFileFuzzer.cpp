@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "help/TextFile.h"
+#include "core/TextFile.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 
-#include "app/IoError.h"
 #include "app/Layout.h"
 #include "converter/Unit32CL.h"
-#include "help/TextFile.h"
+#include "core/IoError.h"
+#include "core/TextFile.h"
 
 namespace vemo {
 

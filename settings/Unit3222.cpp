@@ -7,10 +7,10 @@
 #include <QRadioButton>
 
 #include "about/unit322.h"
-#include "app/IoError.h"
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "core/IoError.h"
+#include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/LanguageTexts.h"
 

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
-#include "converter/FloatErrors.h"
 #include "converter/Unit32CL.h"
+#include "core/FloatErrors.h"
+#include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"

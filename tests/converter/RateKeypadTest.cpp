@@ -11,8 +11,8 @@
 #include <bit>
 #include <cmath>
 
-#include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "core/SettingsFile.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace vemo {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "core/SettingsFile.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace vemo {

@@ -1,6 +1,6 @@
 // Reading the help window's text files: line ends, the end-of-text byte, Windows-1251 letters,
 // long lines and lines across the read blocks, failures, and the two files we deliver.
-#include "help/TextFile.h"
+#include "core/TextFile.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IoError.h"
+#include "core/IoError.h"
 
 namespace vemo {
 namespace {

@@ -1,11 +1,10 @@
 // The number parser: grammar walk, digit accumulation and decimal scaling.
-#include "converter/ParseNumber.h"
+#include "core/ParseNumber.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
-#include "converter/PowersOfTen.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {
@@ -32,7 +31,7 @@ public:
             value_ = static_cast<Extended>(exact_);
         }
         const Extended shifted = value_ * 10;
-        if (std::isinf(shifted)) {
+        if (isinf(shifted)) {
             throw FloatOverflow();
         }
         value_ = shifted + digit;
@@ -125,7 +124,7 @@ ParsedNumber ParseNumber(std::u16string_view text) {
     const std::int64_t scale = exponent - decimals;
     Extended value;
     if (scale >= kScaleLimit) {
-        value = std::numeric_limits<Extended>::infinity();
+        value = Extended::Infinity();
     } else if (scale <= -kScaleLimit) {
         value = 0;
     } else {

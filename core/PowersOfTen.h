@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "converter/Extended.h"
+#include "core/Extended.h"
 
 namespace vemo {
 

@@ -1,11 +1,11 @@
 // The fixed-decimals formatter: scaling to one or two integer digits, the digit string, and its
 // rounding to the asked decimals.
-#include "converter/FormatFixed.h"
+#include "core/FormatFixed.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "converter/PowersOfTen.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kLog10Shift = 16;
 // The scaled value stops at a binary exponent below this, that is below 16.
 constexpr int kStopBinaryExponent = 4;
 // q * 10^17 gives the digit string; 10^17 is exact in 80 bits.
-constexpr Extended kDigitScale = 1e17L;
+constexpr Extended kDigitScale = std::uint64_t{100000000000000000};
 constexpr std::size_t kShortDigitCount = 18;
 constexpr int kExponentWidth = 4;
 
@@ -32,13 +32,13 @@ struct DigitString {
 DigitString Digits(Extended magnitude) {
     int exponent = 0;
     if (magnitude >= 10) {
-        for (int b = std::ilogb(magnitude); b >= kStopBinaryExponent; b = std::ilogb(magnitude)) {
+        for (int b = ilogb(magnitude); b >= kStopBinaryExponent; b = ilogb(magnitude)) {
             const int k = (b * kLog10Of2Times65536) >> kLog10Shift;
             magnitude = ScaleByPowerOfTen(magnitude, -k);
             exponent += k;
         }
     }
-    const auto scaled = static_cast<std::int64_t>(std::llrint(magnitude * kDigitScale));
+    const std::int64_t scaled = llrint(magnitude * kDigitScale);
     std::string digits = std::to_string(scaled);
     if (digits.size() < kShortDigitCount) {
         digits.insert(0, kShortDigitCount - digits.size(), '0');
@@ -99,14 +99,14 @@ std::string FixedForm(bool negative, DigitString d, int decimals) {
 }  // namespace
 
 std::string FormatFixed(Extended x, int decimals) {
-    if (std::isnan(x)) {
+    if (isnan(x)) {
         return "Nan";
     }
-    if (std::isinf(x)) {
+    if (isinf(x)) {
         return x > 0 ? "+Inf" : "-Inf";
     }
-    const bool negative = std::signbit(x);
-    const DigitString d = Digits(std::fabs(x));
+    const bool negative = signbit(x);
+    const DigitString d = Digits(fabs(x));
     if (d.exponent > kMaxFixedExponent) {
         return ExponentForm(negative, d);
     }

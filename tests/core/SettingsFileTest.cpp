@@ -1,5 +1,5 @@
 // USAN.dat field by field, in a temporary current directory.
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IoError.h"
+#include "core/IoError.h"
 
 namespace vemo {
 namespace {

@@ -1,5 +1,5 @@
 // The formatter's rounding, signs, exponent form and special values.
-#include "converter/FormatFixed.h"
+#include "core/FormatFixed.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{9.97e40, 2, " 1.0E+0041"},
                     // q of 10 or more: "1", q's units digit, the exponent one higher.
                     FormatCase{1.2e38, 2, " 1.2E+0038"}, FormatCase{1.59e38, 2, " 1.5E+0038"},
-                    FormatCase{DBL_MAX, 0, " 1.8E+0308"}, FormatCase{1e4000L, 2, " 1.0E+4000"}));
+                    FormatCase{DBL_MAX, 0, " 1.8E+0308"},
+                    FormatCase{Extended::FromParts(0xD1BA8323FE558C61, 13224), 2, " 1.0E+4000"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Special, FormatFixedTable,
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatFixed, DigitStringReachingTenToTheEighteenKeepsItsMagnitude) {
     // Just below 10, q * 10^17 rounds up to 10^18: nineteen digits, not a value ten times smaller.
-    const Extended belowTen = std::nextafter(10.0L, 0.0L);
+    const Extended belowTen = Extended::FromParts(0x9FFFFFFFFFFFFFFF, -60);
     EXPECT_EQ(FormatFixed(belowTen, 2), "10.00");
     EXPECT_EQ(FormatFixed(-belowTen, 0), "-10");
 }

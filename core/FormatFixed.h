@@ -24,7 +24,7 @@
 
 #include <string>
 
-#include "converter/Extended.h"
+#include "core/Extended.h"
 
 namespace vemo {
 

@@ -1,11 +1,11 @@
 // The twelve conversions: result lines, checks, failure lines, rounding options and errors.
-#include "converter/Conversions.h"
+#include "core/Conversions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "converter/FloatErrors.h"
+#include "core/FloatErrors.h"
 
 namespace vemo {
 namespace {

@@ -15,7 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/Extended.h"
+
 namespace vemo {
+
+// The formula constants, each the nearest 80-bit value (5/9 is 5 / 9 rounded once), written as
+// significand and binary exponent so that no decimal conversion of a compiler is relied on.
+inline constexpr Extended kFahrenheitPerCelsius = Extended::FromParts(0xE666666666666666, -63);
+inline constexpr Extended kFiveNinths = Extended::FromParts(0x8E38E38E38E38E39, -64);
+inline constexpr Extended kKmPerMile = Extended::FromParts(0xCDF3B645A1CAC083, -63);
 
 enum class Conversion {
     CelsiusToFahrenheit,  // pair A, temperature mode

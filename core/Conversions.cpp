@@ -1,22 +1,17 @@
 // The conversion table and the line assembly shared by all twelve conversions.
-#include "converter/Conversions.h"
+#include "core/Conversions.h"
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "converter/Extended.h"
-#include "converter/FormatFixed.h"
-#include "converter/ParseNumber.h"
+#include "core/Extended.h"
+#include "core/FormatFixed.h"
+#include "core/ParseNumber.h"
 
 namespace vemo {
 namespace {
-
-// The formula constants, each held as its nearest 80-bit value.
-constexpr Extended kFahrenheitPerCelsius = 1.8L;
-constexpr Extended kFiveNinths = 5.0L / 9.0L;
-constexpr Extended kKmPerMile = 1.609L;
 
 // Which inputs a conversion accepts before computing.
 enum class Check {
@@ -83,7 +78,7 @@ double TruncateToHundredths(double r) {
         throw InvalidOperation();
     }
     const Extended hundredths = static_cast<Extended>(r) * 100;  // exact in 80 bits
-    if (std::fabs(hundredths) > static_cast<Extended>(DBL_MAX)) {
+    if (fabs(hundredths) > static_cast<Extended>(DBL_MAX)) {
         return r;
     }
     const double count = std::trunc(static_cast<double>(hundredths));
@@ -147,7 +142,7 @@ std::string ConvertLine(Conversion conversion, std::u16string_view amount, std::
         return row.failureLine;
     }
     const Extended exact = row.formula(a, k);
-    if (std::isnan(exact)) {
+    if (isnan(exact)) {
         throw InvalidOperation();
     }
     const double r = StoreDouble(exact);

@@ -1,5 +1,5 @@
 // Text files through POSIX calls, read in large blocks and decoded from Windows-1251 line by line.
-#include "help/TextFile.h"
+#include "core/TextFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/IoError.h"
+#include "core/IoError.h"
 
 namespace vemo {
 namespace {

@@ -1,5 +1,5 @@
 // The settings file through POSIX calls, each failure turned into an IoError with its reason.
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "app/IoError.h"
+#include "core/IoError.h"
 
 namespace vemo {
 namespace {

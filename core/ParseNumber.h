@@ -27,7 +27,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "converter/Extended.h"
+#include "core/Extended.h"
 
 namespace vemo {
 

@@ -1,7 +1,8 @@
 // Holds the number text against the integer model in ExactModel.h. The model is checked first,
-// against the processor's own 80-bit arithmetic and the C library's correctly rounded strtold;
-// then the scaling, the formatter and the parser are compared with it on generated values and
-// texts, bit for bit and character for character.
+// against the processor's own 80-bit arithmetic and the C library's correctly rounded strtold
+// where long double is the x87 format; then the scaling, the formatter and the parser are
+// compared with it on generated values and texts, bit for bit and character for character, on
+// every CPU.
 #include "ExactModel.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "converter/FormatFixed.h"
-#include "converter/ParseNumber.h"
-#include "converter/PowersOfTen.h"
+#include "core/FormatFixed.h"
+#include "core/ParseNumber.h"
+#include "core/PowersOfTen.h"
 
 namespace vemo {
 namespace {
@@ -71,6 +74,41 @@ public:
 private:
     std::mt19937_64 engine_;
 };
+
+bool HasX87LongDouble() {
+    return std::numeric_limits<long double>::digits == 64 &&
+           std::numeric_limits<long double>::max_exponent == 16384;
+}
+
+// Between the model's layout and the library's type: the same fields, no arithmetic.
+Extended ToExtended(const Bits80 &bits) {
+    return Extended::FromBits(bits.signExponent, bits.significand);
+}
+
+Bits80 BitsOf(Extended x) {
+    return {x.Significand(), x.SignExponent()};
+}
+
+// A double's value in the 80-bit layout, from its bits alone.
+Bits80 BitsOfDouble(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto sign = static_cast<std::uint16_t>((bits >> 63) << 15);
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (exponent == 0x7FF) {
+        const std::uint64_t quiet = fraction != 0 ? std::uint64_t{1} << 62 : 0;
+        return {kTopBit | quiet | (fraction << 11), static_cast<std::uint16_t>(sign | 0x7FFF)};
+    }
+    if (exponent == 0) {
+        if (fraction == 0) {
+            return {0, sign};
+        }
+        const int shift = std::countl_zero(fraction);
+        return {fraction << shift, static_cast<std::uint16_t>(sign | (16383 - 1011 - shift))};
+    }
+    return {kTopBit | (fraction << 11),
+            static_cast<std::uint16_t>(sign | (exponent - 1023 + 16383))};
+}
 
 std::string DoubleHex(double x) {
     char text[24];
@@ -288,6 +326,9 @@ std::u16string Spoil(std::u16string text, Random &random) {
 }
 
 TEST(ExactModel, ArithmeticMatchesTheProcessor) {
+    if (!HasX87LongDouble()) {
+        GTEST_SKIP() << "long double is not the x87 80-bit format here";
+    }
     Random random;
     Mismatches mismatches;
     constexpr int kRounds = 30000;
@@ -328,6 +369,9 @@ TEST(ExactModel, ArithmeticMatchesTheProcessor) {
 }
 
 TEST(ExactModel, PowersOfTenAreTheCorrectlyRoundedOnes) {
+    if (!HasX87LongDouble()) {
+        GTEST_SKIP() << "strtold does not give x87 values here";
+    }
     Mismatches mismatches;
     for (int k = 0; k <= exact::kMaxPowerOfTen; ++k) {
         const std::string text = "1e" + std::to_string(k);
@@ -335,6 +379,30 @@ TEST(ExactModel, PowersOfTenAreTheCorrectlyRoundedOnes) {
         const Bits80 got = exact::ToBits(exact::PowerOfTen(k));
         if (!(want == got)) {
             mismatches.add(text + ": strtold " + exact::Hex(want) + ", model " + exact::Hex(got));
+        }
+    }
+    EXPECT_EQ(mismatches.count(), 0);
+}
+
+// Every entry of the library's three tables, reached as 1 * 10^n with a single factor.
+TEST(ExactModel, PowerOfTenTablesHoldTheNearestValues) {
+    Mismatches mismatches;
+    std::vector<int> exponents;
+    for (int n = 1; n < 32; ++n) {
+        exponents.push_back(n);
+    }
+    for (int n = 32; n < 512; n += 32) {
+        exponents.push_back(n);
+    }
+    for (int n = 512; n < 5120; n += 512) {
+        exponents.push_back(n);
+    }
+    for (const int n : exponents) {
+        const Bits80 want = exact::ToBits(exact::PowerOfTen(n));
+        const Bits80 got = BitsOf(ScaleByPowerOfTen(1, n));
+        if (!(want == got)) {
+            mismatches.add("1e" + std::to_string(n) + ": model " + exact::Hex(want) + ", table " +
+                           exact::Hex(got));
         }
     }
     EXPECT_EQ(mismatches.count(), 0);
@@ -363,7 +431,7 @@ TEST(ExactModel, ScaleByPowerOfTenAgrees) {
             modelOverflows = true;
         }
         try {
-            const Bits80 got = exact::BitsOf(ScaleByPowerOfTen(exact::LongDoubleOf(x), n));
+            const Bits80 got = BitsOf(ScaleByPowerOfTen(ToExtended(x), n));
             if (modelOverflows) {
                 mismatches.add(input + ": model overflows, library gives " + exact::Hex(got));
             } else if (!(want == got)) {
@@ -382,7 +450,7 @@ TEST(ExactModel, ScaleByPowerOfTenAgrees) {
 void CompareFormat(const Bits80 &x, int decimals, const std::string &shown,
                    Mismatches &mismatches) {
     const std::string want = exact::Format(exact::FromBits(x), decimals);
-    const std::string got = FormatFixed(exact::LongDoubleOf(x), decimals);
+    const std::string got = FormatFixed(ToExtended(x), decimals);
     if (want != got) {
         mismatches.add(shown + " with " + std::to_string(decimals) + " decimals: model \"" + want +
                        "\", library \"" + got + "\"");
@@ -397,7 +465,7 @@ TEST(ExactModel, FormatFixedAgreesOnDoubles) {
     for (int i = 0; i < kValues; ++i) {
         const double x = RandomDouble(random);
         const std::string shown = "double " + DoubleHex(x) + " (" + std::to_string(x) + ")";
-        const Bits80 bits = exact::BitsOf(x);
+        const Bits80 bits = BitsOfDouble(x);
         for (const int decimals : {0, 2}) {
             CompareFormat(bits, decimals, shown, mismatches);
             ++compared;
@@ -443,7 +511,7 @@ void CompareParse(const std::u16string &text, Mismatches &mismatches, ParseTally
     const std::string shown = Printable(text);
     try {
         const ParsedNumber got = ParseNumber(text);
-        const Bits80 gotBits = exact::BitsOf(got.value);
+        const Bits80 gotBits = BitsOf(got.value);
         if (modelOverflows) {
             mismatches.add(shown + ": model overflows, library gives " + exact::Hex(gotBits));
             return;
