@@ -10,6 +10,10 @@
 #include "settings/Unit3222.h"
 
 namespace vemo {
+namespace {
+// The sizes resources/make-icons.sh renders the program icon at.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+}  // namespace
 
 Program::Program() {
     converter_ = CreateForm(FrmTempConv);
@@ -34,16 +38,16 @@ int Program::Run() {
     return QApplication::exec();
 }
 
-void PrepareApplication() {
-    // The windows have fixed pixel layouts: one window pixel per screen pixel.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
 void ConfigureApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends on Exit or the main window's close box, never because windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vemo3/icon.xpm")));
+    // Every size a desktop may ask for, at any scale, as a ready image: no SVG reader at start.
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        icon.addFile(QStringLiteral(":/vemo3/icons/vemo3-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 }  // namespace vemo

@@ -239,7 +239,7 @@ void TFrmTempConv::Build() {
     btnAbout = Control<QPushButton>(this, "btnAbout");
     Button1 = Control<QPushButton>(this, "Button1");
 
-    Image1->setPixmap(QPixmap(QStringLiteral(":/vemo3/icon.xpm")));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/vemo3/icons/vemo3-32.png")));
     Image1->setCursor(Qt::WhatsThisCursor);
     Image1->setToolTip(QStringLiteral("Справка"));
     memOutput->setFocusPolicy(Qt::ClickFocus);
