@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <QWidget>
 
+class QPainter;
+
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -101,17 +104,25 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-// An image that reports clicks; its tooltip is also its accessible name.
+// An image that reports clicks; its tooltip is also its accessible name. A picture set with
+// SetPicture is drawn anew on every paint in logical pixels, so it is sharp at any screen scale and
+// lets the window's colour show wherever it leaves the image blank.
 class ClickableImage : public QLabel {
     Q_OBJECT
 public:
+    using Picture = std::function<void(QPainter &)>;
     using QLabel::QLabel;
+    void SetPicture(Picture picture);
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Picture picture_;
 };
 
 // A static text that reports clicks and sizes itself to its text.
@@ -146,7 +157,8 @@ void SetWindowColour(QWidget *window, const QColor &colour);
 // not cut.
 void SetTypingLimit(QLineEdit *edit, int limit);
 
-// Makes a window keep a fixed client area and one window pixel per screen pixel.
+// Makes a window keep a fixed client area, in logical pixels: on a scaled desktop the whole window
+// scales with it.
 void FixClientSize(QWidget *window, int width, int height);
 
 // Puts a window in the middle of the desktop.
