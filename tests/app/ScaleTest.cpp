@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -80,10 +79,6 @@ qreal TextWidth(const QFont &font, const QString &text, qreal scale) {
     surface.setDotsPerMeterY(kDotsPerMetreAt96Dpi);
     return QFontMetricsF(device, &surface).horizontalAdvance(text) / scale;
 }
-
-// Captions that do not fit their control even at scale 1, because the control's fixed width is
-// smaller than the caption in Liberation Sans. The layout keeps those widths on purpose.
-const std::set<std::string> kCutAtEveryScale = {};
 
 // Where a control shows its caption and how wide that room is, in logical pixels; none for a
 // control without a fixed caption area.
@@ -211,7 +206,6 @@ TEST_F(Scaled, GrabsHoldTheLogicalSizeTimesTheScale) {
 
 TEST_F(Scaled, EveryCaptionFitsItsControl) {
     const qreal scale = RequestedScale();
-    std::set<std::string> cut;
     InEveryState([&](const QString &state) {
         for (const QWidget *window : Windows()) {
             for (QWidget *control : Controls(window)) {
@@ -220,21 +214,13 @@ TEST_F(Scaled, EveryCaptionFitsItsControl) {
                     continue;
                 }
                 const QString text = Drawn(room->caption);
-                const qreal width = TextWidth(control->font(), text, scale);
-                const std::string where =
-                    (window->objectName() + u'/' + control->objectName()).toStdString();
-                if (width > room->width) {
-                    cut.insert(where);
-                    EXPECT_TRUE(kCutAtEveryScale.count(where))
-                        << state.toStdString() << ": " << where << " \"" << text.toStdString()
-                        << "\" needs " << width << " px, has " << room->width;
-                }
+                EXPECT_LE(TextWidth(control->font(), text, scale), room->width)
+                    << state.toStdString() << ": " << window->objectName().toStdString() << '/'
+                    << control->objectName().toStdString() << " \"" << text.toStdString()
+                    << "\" is cut off";
             }
         }
     });
-    for (const std::string &where : kCutAtEveryScale) {
-        EXPECT_TRUE(cut.count(where)) << where << " fits now: take it off the list";
-    }
 }
 
 // The bounding box, in device pixels, of what differs from the background inside `area`.
