@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
           xvfb xauth clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool
-          imagemagick)
+          imagemagick librsvg2-bin x11-xserver-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
