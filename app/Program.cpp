@@ -11,8 +11,11 @@
 
 namespace vemo {
 namespace {
-// The sizes resources/make-icons.sh renders the program icon at.
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The window icon's sizes, device pixels: title bars and task switchers up to a 200 % desktop
+// (32 x 32 logical at most, 64 device). The window system receives every size at start, so the
+// 128 and 256 pixel renderings, a quarter of a megabyte of pixels, are left to the desktop's icon
+// theme.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64};
 }  // namespace
 
 Program::Program() {
@@ -42,7 +45,7 @@ void ConfigureApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends on Exit or the main window's close box, never because windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Every size a desktop may ask for, at any scale, as a ready image: no SVG reader at start.
+    // Ready images from the resource, not the SVG: no SVG reader at start.
     QIcon icon;
     for (const int size : kIconSizes) {
         icon.addFile(QStringLiteral(":/vemo3/icons/vemo3-%1.png").arg(size), QSize(size, size));
