@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -201,6 +203,20 @@ TEST_F(Scaled, GrabsHoldTheLogicalSizeTimesTheScale) {
         EXPECT_DOUBLE_EQ(grab.devicePixelRatio(), scale);
         EXPECT_EQ(grab.size(), widget->size() * scale);
         EXPECT_EQ(grab.deviceIndependentSize().toSize(), widget->size());
+    }
+}
+
+TEST_F(Scaled, WindowIconIsNeverEnlarged) {
+    const qreal scale = RequestedScale();
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> stored = icon.availableSizes();
+    for (const int logical : {16, 32}) {
+        SCOPED_TRACE(logical);
+        const QSize device = QSize(logical, logical) * scale;
+        EXPECT_TRUE(std::any_of(stored.cbegin(), stored.cend(), [device](const QSize &size) {
+            return size.width() >= device.width() && size.height() >= device.height();
+        }));
+        EXPECT_EQ(icon.pixmap(QSize(logical, logical), scale).size(), device);
     }
 }
 
