@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -195,21 +194,6 @@ bool ClickableImage::event(QEvent *event) {
         setAccessibleName(toolTip());
     }
     return QLabel::event(event);
-}
-
-void ClickableImage::SetPicture(Picture picture) {
-    picture_ = std::move(picture);
-    update();
-}
-
-void ClickableImage::paintEvent(QPaintEvent *event) {
-    if (!picture_) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    picture_(painter);
 }
 
 void LinkText::mouseReleaseEvent(QMouseEvent *event) {

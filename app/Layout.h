@@ -11,9 +11,6 @@
 #include <QRadioButton>
 #include <QWidget>
 
-class QPainter;
-
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -104,25 +101,17 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-// An image that reports clicks; its tooltip is also its accessible name. A picture set with
-// SetPicture is drawn anew on every paint in logical pixels, so it is sharp at any screen scale and
-// lets the window's colour show wherever it leaves the image blank.
+// An image that reports clicks; its tooltip is also its accessible name.
 class ClickableImage : public QLabel {
     Q_OBJECT
 public:
-    using Picture = std::function<void(QPainter &)>;
     using QLabel::QLabel;
-    void SetPicture(Picture picture);
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Picture picture_;
 };
 
 // A static text that reports clicks and sizes itself to its text.

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,12 +42,13 @@ constexpr int kClientHeight = 297;
 constexpr int kPromptTop = 8;
 constexpr int kInputLimit = 255;
 constexpr int kRateLimit = 5;
+constexpr int kImageSide = 33;
 
 using namespace colour;
 
 // Positions are left, top within the client area; pair C runs 17 pixels past the right edge.
 const ControlRow kLayout[] = {
-    {"Image1", Kind::Image, 0, 0, 33, 33},
+    {"Image1", Kind::Image, 0, 0, kImageSide, kImageSide},
     {"pre", Kind::Label, 40, 8, 0, 0, {.text = kYellow, .px = 19, .bold = true}},
     {"ibiTempData",
      Kind::Label,
@@ -81,8 +83,12 @@ const ControlRow kLayout[] = {
 
 // The help image: the program icon's drawing without its green square, in the icon's 32 x 32 units
 // (resources/icons/vemo3.svg holds the same shapes): a yellow "V3" over a white two-way arrow.
-// Drawn rather than stored, so it is sharp at any scale and sits on every background colour.
-void DrawHelpPicture(QPainter &painter) {
+// Kept as drawing commands, not pixels, so it is drawn sharp at any screen scale and sits on every
+// background colour.
+QPicture HelpPicture() {
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kYellow);
     painter.drawPolygon(
@@ -104,6 +110,10 @@ void DrawHelpPicture(QPainter &painter) {
     painter.drawRect(QRectF(8, 24, 16, 2));
     painter.drawPolygon(QPolygonF({{2, 25}, {9, 20}, {9, 30}}));
     painter.drawPolygon(QPolygonF({{30, 25}, {23, 20}, {23, 30}}));
+    painter.end();
+    // The whole image's area, so that the drawing keeps its place in it.
+    picture.setBoundingRect(QRect(0, 0, kImageSide, kImageSide));
+    return picture;
 }
 
 // The order Tab walks; the output list is left out.
@@ -268,7 +278,7 @@ void TFrmTempConv::Build() {
     btnAbout = Control<QPushButton>(this, "btnAbout");
     Button1 = Control<QPushButton>(this, "Button1");
 
-    Image1->SetPicture(DrawHelpPicture);
+    Image1->setPicture(HelpPicture());
     Image1->setCursor(Qt::WhatsThisCursor);
     Image1->setToolTip(QStringLiteral("Справка"));
     memOutput->setFocusPolicy(Qt::ClickFocus);
