@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -74,19 +73,20 @@ qreal TextWidth(const QFont &font, const QString &text, qreal scale) {
     constexpr qreal kPointsPerInch = 72.0;
     constexpr qreal kLogicalDpi = 96.0;
     constexpr int kDotsPerMetreAt96Dpi = 3780;
+    const qreal pixels =
+        font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kLogicalDpi / kPointsPerInch;
     QFont device(font);
-    device.setPointSizeF(font.pixelSize() * scale * kPointsPerInch / kLogicalDpi);
+    device.setPointSizeF(pixels * scale * kPointsPerInch / kLogicalDpi);
     QImage surface(1, 1, QImage::Format_RGB32);
     surface.setDotsPerMeterX(kDotsPerMetreAt96Dpi);
     surface.setDotsPerMeterY(kDotsPerMetreAt96Dpi);
     return QFontMetricsF(device, &surface).horizontalAdvance(text) / scale;
 }
 
-// Where a control shows its caption and how wide that room is, in logical pixels; none for a
+// A control's caption and how wide the room for it is, in logical pixels; none for a
 // control without a fixed caption area.
 struct CaptionRoom {
     QString caption;
-    qreal left = 0;
     qreal width = 0;
 };
 
@@ -97,21 +97,21 @@ std::optional<CaptionRoom> RoomFor(QWidget *control) {
         option.initFrom(radio);
         option.text = radio->text();
         const QRect room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-        return CaptionRoom{radio->text(), qreal(room.left()), qreal(room.width())};
+        return CaptionRoom{radio->text(), qreal(room.width())};
     }
     if (auto *check = qobject_cast<QCheckBox *>(control)) {
         QStyleOptionButton option;
         option.initFrom(check);
         option.text = check->text();
         const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
-        return CaptionRoom{check->text(), qreal(room.left()), qreal(room.width())};
+        return CaptionRoom{check->text(), qreal(room.width())};
     }
     if (auto *button = qobject_cast<QPushButton *>(control)) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
         const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        return CaptionRoom{button->text(), qreal(room.left()), qreal(room.width())};
+        return CaptionRoom{button->text(), qreal(room.width())};
     }
     if (auto *group = qobject_cast<QGroupBox *>(control)) {
         QStyleOptionGroupBox option;
@@ -120,8 +120,7 @@ std::optional<CaptionRoom> RoomFor(QWidget *control) {
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect label =
             style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-        return CaptionRoom{group->title(), qreal(label.left()),
-                           qreal(group->width() - label.left())};
+        return CaptionRoom{group->title(), qreal(group->width() - label.left())};
     }
     return std::nullopt;
 }
