@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QValidator>
 
 #include <algorithm>
@@ -109,6 +110,23 @@ QWidget *Make(Kind kind, QWidget *parent) {
     return nullptr;
 }
 
+// A list's own text colour is for its lines: its scroll bars, which would inherit it, keep the
+// usual colours for their arrows.
+void KeepUsualScrollBars(QAbstractScrollArea *area) {
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        QPalette palette = bar->palette();
+        const QPalette usual = QApplication::palette(bar);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                palette.setColor(group, role, usual.color(group, role));
+            }
+        }
+        bar->setPalette(palette);
+    }
+}
+
 void ApplyLook(QWidget *control, Kind kind, const Look &look) {
     // A control with a font of its own takes exactly the style its row gives; one without keeps
     // the window's font and can only add to it.
@@ -140,6 +158,9 @@ void ApplyLook(QWidget *control, Kind kind, const Look &look) {
         control->setAutoFillBackground(kind != Kind::Edit);
     }
     control->setPalette(palette);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(control); area && look.text) {
+        KeepUsualScrollBars(area);
+    }
     if (look.hand) {
         control->setCursor(Qt::PointingHandCursor);
     }

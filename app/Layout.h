@@ -146,7 +146,8 @@ void SetWindowColour(QWidget *window, const QColor &colour);
 // not cut.
 void SetTypingLimit(QLineEdit *edit, int limit);
 
-// Makes a window keep a fixed client area and one window pixel per screen pixel.
+// Makes a window keep a fixed client area, in logical pixels: on a scaled desktop the whole window
+// scales with it.
 void FixClientSize(QWidget *window, int width, int height);
 
 // Puts a window in the middle of the desktop.

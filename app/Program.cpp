@@ -10,6 +10,13 @@
 #include "settings/Unit3222.h"
 
 namespace vemo {
+namespace {
+// The window icon's sizes, device pixels: title bars and task switchers up to a 200 % desktop
+// (32 x 32 logical at most, 64 device). The window system receives every size at start, so the
+// 128 and 256 pixel renderings, a quarter of a megabyte of pixels, are left to the desktop's icon
+// theme.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64};
+}  // namespace
 
 Program::Program() {
     converter_ = CreateForm(FrmTempConv);
@@ -34,16 +41,16 @@ int Program::Run() {
     return QApplication::exec();
 }
 
-void PrepareApplication() {
-    // The windows have fixed pixel layouts: one window pixel per screen pixel.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
 void ConfigureApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends on Exit or the main window's close box, never because windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vemo3/icon.xpm")));
+    // Ready images from the resource, not the SVG: no SVG reader at start.
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        icon.addFile(QStringLiteral(":/vemo3/icons/vemo3-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 }  // namespace vemo

@@ -29,8 +29,6 @@ private:
     std::unique_ptr<TfrmNastroici> settings_;
 };
 
-// Application-wide settings that must be in place before the application object exists.
-void PrepareApplication();
 // Application-wide settings made right after the application object exists.
 void ConfigureApplication();
 

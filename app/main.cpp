@@ -4,7 +4,6 @@
 #include "app/Program.h"
 
 int main(int argc, char *argv[]) {
-    vemo::PrepareApplication();
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
     vemo::Program program;

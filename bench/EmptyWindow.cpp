@@ -4,7 +4,6 @@
 #include <QWidget>
 
 int main(int argc, char *argv[]) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Empty"));

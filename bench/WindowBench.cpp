@@ -80,7 +80,6 @@ BENCHMARK(BM_HelpFile)->Arg(1)->Arg(5)->Arg(10)->Iterations(3)->Unit(benchmark::
 
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    vemo::PrepareApplication();
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
     benchmark::Initialize(&argc, argv);

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Whole-process start-up: time from exec to the first window mapped, and resident memory at rest,
-# for the converter and for an empty Qt window side by side, under one virtual display.
-# Prints the medians and the converter's ratios. Usage: bench/startup.sh [runs, default 7]
+# for the converter and two yardsticks of its size under one virtual display: an empty Qt window,
+# and the same window showing one line of text (the floor for any Qt program that shows text,
+# since fontconfig, FreeType and HarfBuzz start only then). The programs take turns, round by
+# round, so that a change in the machine's load falls on all of them alike. Prints the medians and
+# the converter's ratios to each yardstick.
+# Usage: bench/startup.sh [rounds, default 7]; VEMO_SCALE=2 runs it on a 200 % desktop.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUNS="${1:-7}"
 if [ -z "${VEMO_IN_XVFB:-}" ]; then
-    VEMO_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # -noreset keeps the display's resources, which xrdb sets, after xrdb disconnects.
+    VEMO_IN_XVFB=1 exec xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$@"
+fi
+SCALE="${VEMO_SCALE:-1}"
+if [ "$SCALE" != 1 ]; then
+    echo "Xft.dpi: $((96 * SCALE))" | xrdb -merge
 fi
 
 work="$(mktemp -d)"
@@ -15,24 +24,32 @@ cp "$BUILD_DIR"/ReadMe.vemo "$BUILD_DIR"/L2r3.vemo "$work/" 2>/dev/null || true
 printf '\x00\x00\x00\x00\x00\x00\x3e\x40\x00\x00\x01\x00\x01\x00\x00\x00\x00' > "$work/USAN.dat"
 cd "$work"
 
-# One run: prints "<milliseconds to mapped> <resident kB after a second at rest>".
-measure() { "$BUILD_DIR/bench/start_timer" "$1"; }
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
-
-declare -A times rss
-for program in empty converter; do
-    binary="$BUILD_DIR/bench/empty_window"
-    [ "$program" = converter ] && binary="$BUILD_DIR/vemo3"
-    results=""
-    for ((i = 0; i < RUNS; i++)); do
-        results+="$(measure "$binary")"$'\n'
+programs=(empty text converter)
+declare -A binary=(
+    [empty]="$BUILD_DIR/bench/empty_window"
+    [text]="$BUILD_DIR/bench/text_window"
+    [converter]="$BUILD_DIR/vemo3"
+)
+declare -A results
+for ((i = 0; i < RUNS; i++)); do
+    for program in "${programs[@]}"; do
+        # One run: "<milliseconds to mapped> <resident kB after a second at rest>".
+        results[$program]+="$("$BUILD_DIR/bench/start_timer" "${binary[$program]}")"$'\n'
     done
-    times[$program]=$(printf '%s' "$results" | awk 'NF {print $1}' | median)
-    rss[$program]=$(printf '%s' "$results" | awk 'NF {print $2}' | median)
 done
 
-printf 'start to window mapped: empty %s ms, converter %s ms, ratio %s\n' "${times[empty]}" \
-    "${times[converter]}" "$(awk -v a="${times[converter]}" -v b="${times[empty]}" 'BEGIN {printf "%.2f", a / b}')"
-printf 'resident memory at rest: empty %s kB, converter %s kB, ratio %s\n' "${rss[empty]}" \
-    "${rss[converter]}" "$(awk -v a="${rss[converter]}" -v b="${rss[empty]}" 'BEGIN {printf "%.2f", a / b}')"
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+declare -A times rss
+for program in "${programs[@]}"; do
+    times[$program]=$(printf '%s' "${results[$program]}" | awk 'NF {print $1}' | median)
+    rss[$program]=$(printf '%s' "${results[$program]}" | awk 'NF {print $2}' | median)
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+printf 'medians of %s rounds at %s00 %%\n' "$RUNS" "$SCALE"
+printf 'start to window mapped: empty %s ms, text %s ms, converter %s ms; ratio to empty %s, to text %s\n' \
+    "${times[empty]}" "${times[text]}" "${times[converter]}" \
+    "$(ratio "${times[converter]}" "${times[empty]}")" "$(ratio "${times[converter]}" "${times[text]}")"
+printf 'resident memory at rest: empty %s kB, text %s kB, converter %s kB; ratio to empty %s, to text %s\n' \
+    "${rss[empty]}" "${rss[text]}" "${rss[converter]}" \
+    "$(ratio "${rss[converter]}" "${rss[empty]}")" "$(ratio "${rss[converter]}" "${rss[text]}")"

@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,12 +42,13 @@ constexpr int kClientHeight = 297;
 constexpr int kPromptTop = 8;
 constexpr int kInputLimit = 255;
 constexpr int kRateLimit = 5;
+constexpr int kImageSide = 33;
 
 using namespace colour;
 
 // Positions are left, top within the client area; pair C runs 17 pixels past the right edge.
 const ControlRow kLayout[] = {
-    {"Image1", Kind::Image, 0, 0, 33, 33},
+    {"Image1", Kind::Image, 0, 0, kImageSide, kImageSide},
     {"pre", Kind::Label, 40, 8, 0, 0, {.text = kYellow, .px = 19, .bold = true}},
     {"ibiTempData",
      Kind::Label,
@@ -76,6 +80,41 @@ const ControlRow kLayout[] = {
     {"btnAbout", Kind::Button, 424, 272, 145, 25, {.px = 13, .hand = true}},
     {"Button1", Kind::Button, 632, 272, 145, 25, {.px = 13, .hand = true}},
 };
+
+// The help image: the program icon's drawing without its green square, in the icon's 32 x 32 units
+// (resources/icons/vemo3.svg holds the same shapes): a yellow "V3" over a white two-way arrow.
+// Kept as drawing commands, not pixels, so it is drawn sharp at any screen scale and sits on every
+// background colour.
+QPicture HelpPicture() {
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kYellow);
+    painter.drawPolygon(
+        QPolygonF({{4, 4}, {6.4, 4}, {10, 14.5}, {13.6, 4}, {16, 4}, {11.2, 18}, {8.8, 18}}));
+    QPainterPath three;
+    three.moveTo(18, 5);
+    three.lineTo(24.5, 5);
+    three.quadTo(27, 5, 27, 7.5);
+    three.lineTo(27, 8.5);
+    three.quadTo(27, 11, 24.5, 11);
+    three.lineTo(21, 11);
+    three.moveTo(24.5, 11);
+    three.quadTo(27, 11, 27, 13.5);
+    three.lineTo(27, 14.5);
+    three.quadTo(27, 17, 24.5, 17);
+    three.lineTo(18, 17);
+    painter.strokePath(three, QPen(kYellow, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(8, 24, 16, 2));
+    painter.drawPolygon(QPolygonF({{2, 25}, {9, 20}, {9, 30}}));
+    painter.drawPolygon(QPolygonF({{30, 25}, {23, 20}, {23, 30}}));
+    painter.end();
+    // The whole image's area, so that the drawing keeps its place in it.
+    picture.setBoundingRect(QRect(0, 0, kImageSide, kImageSide));
+    return picture;
+}
 
 // The order Tab walks; the output list is left out.
 constexpr const char *kTabOrder[] = {
@@ -239,7 +278,7 @@ void TFrmTempConv::Build() {
     btnAbout = Control<QPushButton>(this, "btnAbout");
     Button1 = Control<QPushButton>(this, "Button1");
 
-    Image1->setPixmap(QPixmap(QStringLiteral(":/vemo3/icon.xpm")));
+    Image1->setPicture(HelpPicture());
     Image1->setCursor(Qt::WhatsThisCursor);
     Image1->setToolTip(QStringLiteral("Справка"));
     memOutput->setFocusPolicy(Qt::ClickFocus);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures from the real program under a virtual display: the converter in
-# Russian and in English, the settings, About and help windows. Needs a build (./run.sh or
-# ./test.sh) and xdotool and ImageMagick (installed here when missing).
+# Russian and in English, the settings, About and help windows, and the converter once more on a
+# 200 % desktop (Xft.dpi 192). Needs a build (./run.sh or ./test.sh), xdotool, ImageMagick and
+# xrdb (installed here when missing).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -9,14 +10,24 @@ OUT="$ROOT/docs/images"
 mkdir -p "$OUT"
 
 if [ -z "${VEMO_IN_XVFB:-}" ]; then
-    for p in xdotool imagemagick xvfb xauth; do
+    for p in xdotool imagemagick xvfb xauth x11-xserver-utils; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="${missing:-} $p"
     done
     if [ -n "${missing:-}" ]; then
         SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
         $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
     fi
-    VEMO_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # -noreset keeps the display's resources, which xrdb sets, after xrdb disconnects.
+    VEMO_IN_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"
+    VEMO_IN_XVFB=1 VEMO_SCALE=2 xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$@"
+    echo "Pictures written to $OUT"
+    exit 0
+fi
+
+# The desktop's scale: 1 is 96 DPI; 2 is a 200 % desktop, 192 DPI, where Qt doubles every window.
+SCALE="${VEMO_SCALE:-1}"
+if [ "$SCALE" != 1 ]; then
+    echo "Xft.dpi: $((96 * SCALE))" | xrdb -merge
 fi
 
 # A fresh folder with default settings and the help files, so the pictures do not depend on
@@ -31,7 +42,8 @@ trap 'kill $program 2>/dev/null || true' EXIT
 sleep 2
 
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.4; }
+# Positions are the window's logical pixels, as in its layout.
+click() { xdotool mousemove --window "$1" $(($2 * SCALE)) $(($3 * SCALE)) click 1; sleep 0.4; }
 shot() { import -window "$1" "$OUT/$2.png"; }
 
 converter="$(window 'Vemo3.PRO.CL')"
@@ -43,6 +55,10 @@ click "$converter" 80 48           # money
 click "$converter" 650 20
 xdotool key ctrl+a && xdotool type --delay 30 '10'
 click "$converter" 130 200         # dollars to roubles
+if [ "$SCALE" != 1 ]; then
+    shot "$converter" "converter-$((SCALE * 100))"
+    exit 0
+fi
 shot "$converter" converter
 
 click "$converter" 700 284         # settings
@@ -61,4 +77,3 @@ shot "$(window 'О программе')" about
 xdotool key Return
 click "$converter" 16 16           # help
 shot "$(window 'Помощь')" help
-echo "Pictures written to $OUT"

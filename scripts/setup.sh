@@ -11,7 +11,8 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 # Everything else the checks use.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool imagemagick
-               lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest)
+               lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest
+               librsvg2-bin x11-xserver-utils)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}") ;;

@@ -10,7 +10,6 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    vemo::PrepareApplication();
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
     testing::InitGoogleTest(&argc, argv);

@@ -296,6 +296,9 @@ TEST_F(Converter, ScreenReadersNameTheImageTheFieldsAndTheOutput) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
     EXPECT_EQ(name(FrmTempConv->Image1), QStringLiteral("Справка"));
+    // Drawn, not a bitmap, yet still an image to a screen reader.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(FrmTempConv->Image1)->role(),
+              QAccessible::Graphic);
     EXPECT_EQ(name(FrmTempConv->edtTempData), QStringLiteral("Введите число :"));
     EXPECT_EQ(name(FrmTempConv->edtUSA), QStringLiteral("Введите курс доллара :"));
     EXPECT_EQ(name(FrmTempConv->memOutput), QStringLiteral("Полученный результат :"));

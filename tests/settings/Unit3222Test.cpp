@@ -144,7 +144,10 @@ TEST_P(Colours, RecolourAllWindowsButNotControlsWithTheirOwnColour) {
     EXPECT_EQ(FrmTempConv->edtTempData->palette().color(QPalette::Base), QColor(240, 240, 240));
     QWidget *silver = frmNastroici->RbtSin;
     EXPECT_EQ(silver->palette().color(silver->backgroundRole()), QColor(192, 192, 192));
-    EXPECT_EQ(silver->grab().toImage().pixelColor(silver->width() - 2, 2), QColor(192, 192, 192));
+    const QImage image = silver->grab().toImage();
+    const QPointF inside(silver->width() - 2, 2);  // right of the caption, in logical pixels
+    EXPECT_EQ(image.pixelColor((inside * image.devicePixelRatio()).toPoint()),
+              QColor(192, 192, 192));
 }
 
 INSTANTIATE_TEST_SUITE_P(
