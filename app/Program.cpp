@@ -45,6 +45,9 @@ void ConfigureApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends on Exit or the main window's close box, never because windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Names the installed desktop entry, so that a Wayland dock shows the program's own name and
+    // icon for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vemo3.Vemo3"));
     // Ready images from the resource, not the SVG: no SVG reader at start.
     QIcon icon;
     for (const int size : kIconSizes) {

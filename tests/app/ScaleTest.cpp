@@ -23,8 +23,8 @@
 
 #include "about/unit322.h"
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"

@@ -1,4 +1,6 @@
 // Start-up order, the window references, navigation between windows and ending the program.
+#include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +31,13 @@ TEST_F(StartUp, CreatesTheFourWindowsHiddenAndSetsTheirReferences) {
     program_.reset();
     EXPECT_EQ(FrmTempConv, nullptr);
     EXPECT_EQ(frmNastroici, nullptr);
+}
+
+// Docks and window lists match the program's windows to the desktop entry of this name.
+TEST(Application, NamesTheDesktopEntryThatIsInstalled) {
+    const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+    EXPECT_TRUE(QFile::exists(QStringLiteral(VEMO_PACKAGING_DIR "/") + entry))
+        << entry.toStdString();
 }
 
 struct WindowFrame {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/Layout.h"
-#include "app/SettingsFile.h"
 #include "converter/Unit32CL.h"
+#include "core/SettingsFile.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
 
