@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program alone (with its help files and a default USAN.dat
 # beside it) and starts it from the build folder. Tests, benchmarks and fuzzers are test.sh's.
 set -euo pipefail

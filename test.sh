@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, then runs every check headless:
 #   1. the build with warnings as errors, and all tests through ctest;
 #   2. the Qt-free core and its tests built for 64-bit ARM and run under qemu

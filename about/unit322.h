@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: who made the program, its version, and a pointer to the read-me file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window properties shared by the four windows.
 #include "app/Form.h"
 

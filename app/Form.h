@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A top-level window of the program: built from its layout once its reference is set, then its
 // creation handler runs. Windows are shown and hidden, never destroyed before the program ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-geometry windows built from tables: one row per control with its name, kind, position,
 // size and look, instead of a line of code per property. Also the few widget kinds Qt lacks:
 // an auto-sizing label, a clickable image, a clickable static text and an edit whose paste keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application's four windows, created in their fixed order, and the run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our thin layer over Qt Widgets: the rules the windows rely on that Qt does not give as such.
 //
 // - Click rule: OnClick binds a control's click handler. The user's clicks reach it through Qt and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up time and memory: a Qt Widgets program that only shows an empty
 // window of the converter's size.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing and formatting against their C library counterparts, on the same inputs:
 // ParseNumber against strtod, FormatFixed(x, 2) against snprintf("%.2f").
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, from outside, how long it took until its first window was mapped
 // and how much resident memory it holds a second later:
 //   start_timer PROGRAM  ->  "<milliseconds> <resident kB>"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second yardstick for start-up time and memory: the empty window of the converter's size with
 // one line of text in it. Drawing text is what starts fontconfig, FreeType and HarfBuzz, so this is
 // the floor for any Qt Widgets program that shows text.

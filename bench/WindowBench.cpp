@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process window costs: one conversion press with the output list holding its first line and
 // holding 100,000 lines.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process start-up: time from exec to the first window mapped, and resident memory at rest,
 # for the converter and two yardsticks of its size under one virtual display: an empty Qt window,
 # and the same window showing one line of text (the floor for any Qt program that shows text,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit ARM Linux with Debian's cross compilers (g++-aarch64-linux-gnu).
 # Programs built here run under qemu-user (qemu-user-static), which is also what ctest and the
 # test discovery use to run them.

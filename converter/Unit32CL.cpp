@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window: its layout, the six modes and the conversion buttons.
 #include "converter/Unit32CL.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window, the program's main window: the input field, the output list, the six mode
 // buttons, the three pairs of conversion buttons, the exchange-rate controls and the way to the
 // other windows. Also home of the program-wide settings bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion table and the line assembly shared by all twelve conversions.
 #include "core/Conversions.h"
 

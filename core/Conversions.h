@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve conversions behind the converter's six buttons: each reads the amount (and in money
 // mode the rate) as typed, checks it, computes in 80 bits and returns the one line to append.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software 80-bit arithmetic: unpacking to a normalized significand and an unbounded
 // exponent, the exact operation on 128 bits, and one rounding step shared by all operations.
 #include "core/Extended.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 80-bit extended arithmetic in software, the same bit for bit on every CPU, with the checks that
 // turn an out-of-range result into the program's typed arithmetic errors.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic errors the program reports: a floating-point overflow and an invalid operation.
 // Both derive from ArithmeticError, so a caller can tell them apart from input/output failures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-decimals formatter: scaling to one or two integer digits, the digit string, and its
 // rounding to the asked decimals.
 #include "core/FormatFixed.h"

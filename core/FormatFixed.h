@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a number with a fixed count of decimals, the way every input and result appears in the
 // output list.
 //

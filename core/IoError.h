@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input/output failure: opening, positioning, reading or writing a file failed. Its text
 // names the file and the system's reason.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number parser: grammar walk, digit accumulation and decimal scaling.
 #include "core/ParseNumber.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a number typed by the user into an 80-bit value, with the position of the first
 // character that does not fit the number's grammar.
 //

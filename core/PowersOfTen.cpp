@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three power-of-ten tables and the scaling that uses them.
 #include "core/PowersOfTen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal scaling in 80-bit arithmetic: multiplies or divides by 10^|n| through three tabled
 // factors, each the nearest 80-bit value of its power of ten.
 //

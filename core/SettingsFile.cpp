@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file through POSIX calls, each failure turned into an IoError with its reason.
 #include "core/SettingsFile.h"
 

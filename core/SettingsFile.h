@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // USAN.dat, the 17-byte settings file in the current directory, field by field.
 //
 // Layout (little-endian):  0..7 exchange rate (double)   10 colour   12 language

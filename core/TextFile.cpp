@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files through POSIX calls, read in large blocks and decoded from Windows-1251 line by line.
 #include "core/TextFile.h"
 

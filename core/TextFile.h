@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window's text files, read line by line: Windows-1251 bytes, lines ended by a carriage
 // return (a line feed right after it belongs to that line end), the text ended by the file's end or
 // by a Ctrl-Z byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two 128-bit steps the software 80-bit arithmetic needs: a 64 x 64 -> 128-bit product and a
 // 128 / 64-bit quotient that fits 64 bits. Compilers with unsigned __int128 (GCC, Clang) use it;
 // the portable versions, on 32-bit halves, serve the others (MSVC) and are tested against it.

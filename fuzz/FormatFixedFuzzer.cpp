@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatFixed on arbitrary doubles with both decimal counts: never crashes, and always writes one
 // of its forms: "+Inf", "-Inf", "Nan", fixed digits, or the four-digit exponent form.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseNumber on arbitrary text: never crashes, reports a position inside or just past the text,
 // and agrees with itself on what it accepts.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings loader on arbitrary file contents and lengths: a file of 17 bytes or more loads
 // the bytes at 10, 12, 14 and 16; a shorter one fails with an input/output error and nothing else.
 #include <unistd.h>

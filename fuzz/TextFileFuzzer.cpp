@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help-file reader on arbitrary bytes: never crashes, and hands over exactly the lines that
 // the bytes hold: text up to the first Ctrl-Z, split at carriage returns, a line feed right after
 // a carriage return dropped, a last line without a line end kept, each decoded from Windows-1251.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs
 # each for a bounded time on a copy of its seed corpus. Fails on any finding.
 # Usage: fuzz/run.sh [seconds per fuzzer, default 60]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: shows the help text or the version history, both delivered beside the program.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the installed tree: its files, the desktop
 # entry, the AppStream metadata, the icon sizes and the launcher's first and later starts. Then
 # builds the .deb and checks its contents and lintian's verdict.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Vemo3 in the user's own folder: the program keeps its settings file USAN.dat in the
 # folder it starts in and reads its help files from there. The folder is made on first use and
 # its help files are refreshed whenever the installed ones are newer (copies keep the installed

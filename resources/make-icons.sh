@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program icon's PNG sizes from icons/vemo3.svg with rsvg-convert (librsvg2-bin), then
 # stores each as 8-bit RGBA with ImageMagick: rsvg-convert drops the alpha channel of an opaque image.
 # The window icon and the desktop's icon theme use these PNGs; the SVG is only their source.

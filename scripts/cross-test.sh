@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Qt-free core (number text, conversions, settings file) and its tests for 64-bit ARM
 # with Debian's cross compiler and runs them under qemu-user: every table and the exact model must
 # pass there as on x86-64, bit for bit and character for character. There long double is the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the README's pictures from the real program under a virtual display: the converter in
 # Russian and in English, the settings, About and help windows, and the converter once more on a
 # 200 % desktop (Xft.dpi 192). Needs a build (./run.sh or ./test.sh), xdotool, ImageMagick and

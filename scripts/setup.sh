@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that one purpose needs, only those missing (with sudo when not root).
 #   scripts/setup.sh run    what building and starting the program needs (run.sh);
 #   scripts/setup.sh test   that plus the tests, benchmarks, sanitizers, fuzzers and package checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language tables and how they are applied.
 #include "settings/LanguageTexts.h"
 

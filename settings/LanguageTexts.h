@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed texts of the windows in both interface languages, as tables that read line by line
 // against the windows' designs. Applying a table never looks at what a control currently shows.
 #pragma once

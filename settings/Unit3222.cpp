@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window and the loader of the stored settings.
 #include "settings/Unit3222.h"
 

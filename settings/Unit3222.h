@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window: background colour, interface language and the two result options. Its
 // creation handler loads the stored settings at start by selecting the window's own buttons,
 // whose handlers do the work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its layout and size, the read-me hint, and the way back to the converter.
 #include "about/unit322.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a keyboard or screen-reader user meets in the four windows: every control they can act on
 // has a name, in the interface language; accelerators press their buttons; the output list gives
 // its lines to the clipboard; and pasting into the typed fields takes what fits.

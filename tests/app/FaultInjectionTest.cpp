@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under damaged, missing, unwritable or oversized files, numbers beyond the double
 // range and a long run of presses. Every case ends with the program still converting, the
 // promised message shown, and USAN.dat either as it was or exactly the default bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the window tests: one QApplication per test process, headless unless a
 // platform was chosen.
 #include <QApplication>

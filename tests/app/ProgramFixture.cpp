@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests' common fixture.
 #include "tests/app/ProgramFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh program for each window test: its own empty current directory, the settings bytes back
 // at zero, and message boxes recorded instead of shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four windows on a scaled desktop. ctest runs this program once per screen scale
 // (QT_SCALE_FACTOR 1, 1.25, 1.5 and 2): at every scale each control keeps the logical geometry it
 // has at scale 1, a grab holds the logical size times the scale in device pixels, every caption

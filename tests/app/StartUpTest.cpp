@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up order, the window references, navigation between windows and ending the program.
 #include <QFile>
 #include <QGuiApplication>

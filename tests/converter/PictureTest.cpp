@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's help picture and the output list's scroll bar on each of the six background
 // colours, checked in device pixels so that the checks hold at every screen scale.
 #include <QPlainTextEdit>

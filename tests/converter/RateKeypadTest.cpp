@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange-rate field with Apply, and the two keypad menus.
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window: layout, the six modes in both languages, conversions through clicks.
 #include "converter/Unit32CL.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve conversions: result lines, checks, failure lines, rounding options and errors.
 #include "core/Conversions.h"
 

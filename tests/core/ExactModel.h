@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reference for the number text built from integers only: a software float with a 64-bit
 // significand and the 80-bit exponent range, every operation rounded to nearest, ties to even,
 // and the scaling, parser and formatter written again on top of it. The tests hold the library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the number text against the integer model in ExactModel.h. The model is checked first,
 // against the processor's own 80-bit arithmetic and the C library's correctly rounded strtold
 // where long double is the x87 format; then the scaling, the formatter and the parser are

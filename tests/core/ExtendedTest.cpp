@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software 80-bit arithmetic: rounding and conversion tables that hold on every CPU, the
 // 128-bit helpers' portable versions against the compiler's, and, where long double is the x87
 // format, millions of operations compared bit for bit with the processor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formatter's rounding, signs, exponent form and special values.
 #include "core/FormatFixed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parser's grammar, error positions, failure values and scaling limits.
 #include "core/ParseNumber.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // USAN.dat field by field, in a temporary current directory.
 #include "core/SettingsFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the help window's text files: line ends, the end-of-text byte, Windows-1251 letters,
 // long lines and lines across the read blocks, failures, and the two files we deliver.
 #include "core/TextFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: its layout, the help text and the history from the files beside the program,
 // the switch between them, unreadable files and the way back to the converter.
 #include "help/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching the interface language: every fixed text of the four windows, the checked mode's
 // relabelling, what never changes, and the stored byte.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window: loading at start, colours, the two options and OK, with USAN.dat in a
 // temporary current directory.
 #include "settings/Unit3222.h"

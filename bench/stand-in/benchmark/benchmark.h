@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the small part of Google Benchmark that NumberTextBench.cpp uses, for cross
 // builds whose target has no build of the library (there is no arm64 libbenchmark here). Each
 // benchmark runs for about a second after a short warm-up, five times; the median time per
