@@ -10,7 +10,6 @@
 
 #include "app/Layout.h"
 #include "converter/Unit32CL.h"
-#include "core/SettingsFile.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
 
@@ -21,9 +20,7 @@ class About : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        CreateDefaults();
-        Start();
-        FrmTempConv->show();
+        StartWithDefaults();
         QTest::mouseClick(FrmTempConv->btnAbout, Qt::LeftButton);
     }
 };

@@ -3,6 +3,7 @@
 #include "tests/app/ProgramFixture.h"
 
 #include "converter/Unit32CL.h"
+#include "core/SettingsFile.h"
 
 namespace vemo {
 
@@ -22,6 +23,12 @@ void ProgramFixture::TearDown() {
 
 void ProgramFixture::Start() {
     program_ = std::make_unique<Program>();
+}
+
+void ProgramFixture::StartWithDefaults() {
+    CreateDefaults();
+    Start();
+    FrmTempConv->show();
 }
 
 }  // namespace vemo

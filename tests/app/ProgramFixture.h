@@ -36,6 +36,9 @@ protected:
 
     // Creates the windows the way start-up does (after the test has prepared the folder).
     void Start();
+    // A default settings file, the windows created and the converter shown: the program as a
+    // user sees it after the first start.
+    void StartWithDefaults();
 
     QTemporaryDir folder_;
     QString previousFolder_;

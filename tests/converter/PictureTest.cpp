@@ -14,7 +14,6 @@
 
 #include "app/Layout.h"
 #include "converter/Unit32CL.h"
-#include "core/SettingsFile.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
 
@@ -30,9 +29,7 @@ class OnEveryColour : public ProgramFixture, public testing::WithParamInterface<
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        CreateDefaults();
-        Start();
-        FrmTempConv->show();
+        StartWithDefaults();
         SetChecked(frmNastroici->findChild<QRadioButton *>(QLatin1String(GetParam().button)), true);
     }
 };

@@ -23,9 +23,7 @@ class Rate : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        CreateDefaults();
-        Start();
-        FrmTempConv->show();
+        StartWithDefaults();
     }
     QLineEdit *Field() const { return FrmTempConv->edtUSA; }
     void Money() { QTest::mouseClick(FrmTempConv->radTemp, Qt::LeftButton); }

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include "app/Layout.h"
-#include "core/SettingsFile.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
 
@@ -21,9 +20,7 @@ class Converter : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        CreateDefaults();
-        Start();
-        FrmTempConv->show();
+        StartWithDefaults();
     }
     template <typename T = QWidget>
     T *Find(const char *name) const {

@@ -17,7 +17,6 @@
 
 #include "app/Layout.h"
 #include "converter/Unit32CL.h"
-#include "core/SettingsFile.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace vemo {
@@ -33,9 +32,7 @@ class Help : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        CreateDefaults();
-        Start();
-        FrmTempConv->show();
+        StartWithDefaults();
     }
     static void Put(const char *fileName, const std::string &bytes) {
         std::ofstream out(fileName, std::ios::binary | std::ios::trunc);

@@ -25,9 +25,7 @@ class LanguageSwitch : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        CreateDefaults();
-        Start();
-        FrmTempConv->show();
+        StartWithDefaults();
     }
     static void Switch(bool english) {
         QTest::mouseClick(english ? frmNastroici->eng : frmNastroici->rus, Qt::LeftButton);
