@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,10 +16,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QValidator>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace vemo {
@@ -100,7 +101,7 @@ QWidget *Make(Kind kind, QWidget *parent) {
         case Kind::CheckBox:
             return new CheckBox(parent);
         case Kind::Button:
-            return new QPushButton(parent);
+            return new PushButton(parent);
         case Kind::GroupBox:
             return new QGroupBox(parent);
         case Kind::Image:
@@ -284,53 +285,143 @@ void SetWindowColour(QWidget *window, const QColor &colour) {
 }
 
 namespace {
-// Refuses typed text beyond the limit; setText does not consult validators, so the program's own
-// text is never cut.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int limit, QObject *parent) : QValidator(parent), limit_(limit) {}
-    State validate(QString &text, int &) const override {
-        return text.size() <= limit_ ? Acceptable : Invalid;
-    }
-    int limit() const { return limit_; }
-
-private:
-    int limit_;
-};
-
 bool IsLineBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
+
+// The first `room` characters of `text`, or fewer: a character outside the basic plane goes in
+// whole or not at all.
+QString WhatFits(const QString &text, qsizetype room) {
+    qsizetype fits = std::clamp<qsizetype>(room, 0, text.size());
+    if (fits > 0 && fits < text.size() && text[fits - 1].isHighSurrogate()) {
+        --fits;
+    }
+    return text.left(fits);
+}
+
+// Alt with a letter that is no accelerator never types. Ctrl with Alt is AltGr on Windows, which
+// types the keyboard's third-level characters.
+bool AltHeld(const QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
+}
+
+// Whether QLineEdit would insert the key's text: a printable character (or a formatting one, or a
+// private-use one, or a whole surrogate pair) typed without Ctrl.
+bool Types(const QKeyEvent *event) {
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format) {
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        return false;
+    }
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
 }  // namespace
 
+EditField::EditField(QWidget *parent) : QLineEdit(parent) {
+    // Text dropped from elsewhere would bypass the typing limit; the fields take typing and
+    // pasting only.
+    setAcceptDrops(false);
+}
+
+qsizetype EditField::Room(qsizetype replaced) const {
+    if (typingLimit_ < 0) {
+        return std::numeric_limits<qsizetype>::max();
+    }
+    return typingLimit_ - (text().size() - replaced);
+}
+
 void EditField::keyPressEvent(QKeyEvent *event) {
-    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        PasteWhatFits();
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteWhatFits(QGuiApplication::clipboard()->text());
         event->accept();
         return;
+    }
+    if (AltHeld(event) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (Types(event)) {
+        const QString typed = WhatFits(event->text(), Room(selectedText().size()));
+        if (typed.size() < event->text().size()) {
+            // The key is refused, or taken as far as it fits; the field is otherwise untouched.
+            if (!typed.isEmpty()) {
+                insert(typed);
+            }
+            event->accept();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
 
-void EditField::PasteWhatFits() {
-    QString line = QGuiApplication::clipboard()->text();
-    line.truncate(std::find_if(line.cbegin(), line.cend(), IsLineBreak) - line.cbegin());
-    const auto *typing = dynamic_cast<const TypingLimit *>(validator());
-    const qsizetype limit = typing ? typing->limit() : maxLength();
-    const qsizetype room = limit - (text().size() - selectedText().size());
-    qsizetype fits = std::clamp<qsizetype>(room, 0, line.size());
-    // A character outside the basic plane goes in whole or not at all.
-    if (fits > 0 && fits < line.size() && line[fits - 1].isHighSurrogate()) {
-        --fits;
+void EditField::inputMethodEvent(QInputMethodEvent *event) {
+    const QString commit = event->commitString();
+    const qsizetype room = Room(selectedText().size() + event->replacementLength());
+    if (isReadOnly() || commit.size() <= room) {
+        QLineEdit::inputMethodEvent(event);
+        return;
     }
-    if (fits == 0 && !line.isEmpty()) {
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(WhatFits(commit, room), event->replacementStart(),
+                        event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->accept();
+}
+
+// The middle button pastes the X11 selection; it takes what fits, as the paste keys do.
+void EditField::mouseReleaseEvent(QMouseEvent *event) {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
+        rect().contains(event->position().toPoint())) {
+        deselect();
+        PasteWhatFits(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void EditField::PasteWhatFits(const QString &clipboardText) {
+    QString line = clipboardText;
+    line.truncate(std::find_if(line.cbegin(), line.cend(), IsLineBreak) - line.cbegin());
+    const QString fits = WhatFits(line, Room(selectedText().size()));
+    if (fits.isEmpty() && !line.isEmpty()) {
         return;  // nothing fits: the field stays as a refused keystroke leaves it
     }
-    insert(line.left(fits));
+    insert(fits);
+}
+
+void PushButton::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        if (isEnabled()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void SetTypingLimit(QLineEdit *edit, int limit) {
-    edit->setValidator(new TypingLimit(limit, edit));
+    auto *field = qobject_cast<EditField *>(edit);
+    Q_ASSERT_X(field, "SetTypingLimit", "not an EditField");
+    field->SetTypingLimit(limit);
 }
 
 void FixClientSize(QWidget *window, int width, int height) {

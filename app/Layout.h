@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-geometry windows built from tables: one row per control with its name, kind, position,
 // size and look, instead of a line of code per property. Also the few widget kinds Qt lacks:
-// an auto-sizing label, a clickable image, a clickable static text and an edit whose paste keys
-// respect its typing limit; and screen-reader names that follow other controls' captions.
+// an auto-sizing label, a clickable image, a clickable static text, an edit with a typing limit
+// and a push button that Enter presses; and screen-reader names that follow other controls'
+// captions.
 #pragma once
 
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -68,18 +70,41 @@ public:
     void setText(const QString &text);
 };
 
-// A one-line edit whose paste keys insert as much of the clipboard's first line as its typing
-// limit leaves room for, as typing it would, instead of refusing the whole paste.
+// A one-line edit with a typing limit that counts characters: a typed character, a paste or an
+// input method's text goes in only as far as the text stays within the limit, so text the program
+// set beyond it stays as it is, can be deleted from, and takes no more until it is short enough.
+// Alt with a letter never types.
 class EditField : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit EditField(QWidget *parent = nullptr);
+
+    // The limit on what the user types or pastes; negative: none.
+    void SetTypingLimit(int limit) { typingLimit_ = limit; }
+    int TypingLimit() const { return typingLimit_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void PasteWhatFits();
+    // How many more characters fit when `replaced` of the present ones are replaced.
+    qsizetype Room(qsizetype replaced) const;
+    void PasteWhatFits(const QString &clipboardText);
+
+    int typingLimit_ = -1;
+};
+
+// A push button that Enter and the keypad's Enter press while it has the focus, in any window, as
+// Space does.
+class PushButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A radio button and a check box that take clicks anywhere in their bounds, not only on the
@@ -143,8 +168,8 @@ void NameAfter(QWidget *control, std::initializer_list<QWidget *> sources);
 // their own colour keep it.
 void SetWindowColour(QWidget *window, const QColor &colour);
 
-// Limits how many characters the user can type or paste into an edit; text set by the program is
-// not cut.
+// Limits how many characters the user can type or paste into an edit (an EditField); text set by
+// the program is not cut.
 void SetTypingLimit(QLineEdit *edit, int limit);
 
 // Makes a window keep a fixed client area, in logical pixels: on a scaled desktop the whole window
