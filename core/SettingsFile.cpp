@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings file through POSIX calls, each failure turned into an IoError with its reason.
+// The settings file through NativeFile, one open per group of fields.
 #include "core/SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <utility>
 
-#include "core/IoError.h"
+#include "core/NativeFile.h"
 
 namespace vemo {
 namespace {
@@ -20,77 +13,34 @@ namespace {
 constexpr double kDefaultRate = 30.0;
 constexpr std::uint8_t kDefaultColour = 1;
 constexpr std::uint8_t kDefaultLanguage = 1;
-constexpr off_t kRateOffset = 0;
+constexpr std::uint64_t kRateOffset = 0;
 constexpr std::size_t kRateSize = 8;
-
-[[noreturn]] void Fail(const char *reason) {
-    throw IoError(std::string(kSettingsFileName) + ": " + reason);
-}
-[[noreturn]] void FailWithErrno() {
-    Fail(std::strerror(errno));
-}
 
 // One open of the file; closed when it goes out of scope (a failing close is reported by Close).
 class File {
 public:
     // The existing file, for reading and writing.
-    static File OpenExisting() { return File(O_RDWR); }
+    static File OpenExisting() { return File(NativeFile::Access::ReadWrite); }
     // The file created anew or truncated, for writing.
-    static File Create() { return File(O_WRONLY | O_CREAT | O_TRUNC); }
+    static File Create() { return File(NativeFile::Access::Create); }
 
-    File(File &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    File(const File &) = delete;
-    File &operator=(const File &) = delete;
-    ~File() {
-        if (fd_ >= 0) {
-            ::close(fd_);
+    void Read(std::uint64_t offset, void *data, std::size_t size) const {
+        if (file_.ReadAt(offset, data, size) != size) {
+            file_.Fail("read beyond end of file");
         }
     }
-
-    void Read(off_t offset, void *data, std::size_t size) const {
-        const ssize_t got = ::pread(fd_, data, size, offset);
-        if (got < 0) {
-            FailWithErrno();
-        }
-        if (static_cast<std::size_t>(got) != size) {
-            Fail("read beyond end of file");
+    void Write(std::uint64_t offset, const void *data, std::size_t size) const {
+        if (file_.WriteAt(offset, data, size) != size) {
+            file_.Fail("disk full");
         }
     }
-    void Write(off_t offset, const void *data, std::size_t size) const {
-        const ssize_t put = ::pwrite(fd_, data, size, offset);
-        if (put < 0) {
-            FailWithErrno();
-        }
-        if (static_cast<std::size_t>(put) != size) {
-            Fail("disk full");
-        }
-    }
-    void Close() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) {
-            FailWithErrno();
-        }
-    }
+    void Close() { file_.Close(); }
 
 private:
-    explicit File(int flags) {
-        // A file without any write permission is read-only for everyone, the superuser included.
-        struct stat status {};
-        if (::stat(kSettingsFileName, &status) == 0 && S_ISREG(status.st_mode) &&
-            (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            errno = EACCES;
-            FailWithErrno();
-        }
-        // Never waits: a named pipe without a reader fails at once instead of blocking the open.
-        fd_ = ::open(kSettingsFileName, flags | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (fd_ < 0) {
-            FailWithErrno();
-        }
-    }
+    explicit File(NativeFile::Access access) : file_(kSettingsFileName, access) {}
 
-    int fd_ = -1;
+    NativeFile file_;
 };
-
 std::uint8_t ReadByte(const File &file, SettingOffset offset) {
     std::uint8_t value = 0;
     file.Read(offset, &value, 1);

@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text files through POSIX calls, read in large blocks and decoded from Windows-1251 line by line.
+// Text files through NativeFile, read in large blocks and decoded from Windows-1251 line by line.
 #include "core/TextFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QStringDecoder>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
 #include <vector>
 
-#include "core/IoError.h"
+#include "core/NativeFile.h"
+#include "core/Windows1251.h"
 
 namespace vemo {
 namespace {
@@ -23,64 +15,10 @@ constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr std::size_t kBlockSize = 1 << 18;
 
-[[noreturn]] void Fail(const std::string &fileName, const char *reason) {
-    throw IoError(fileName + ": " + reason);
-}
-
-// One read-only open of the file; closed when it goes out of scope.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string &fileName) : fileName_(fileName) {
-        // Never waits for a named pipe's writer; the pipe is turned away below.
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd_ < 0) {
-            Fail(fileName_, std::strerror(errno));
-        }
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0) {
-            const int error = errno;
-            ::close(fd_);
-            Fail(fileName_, std::strerror(error));
-        }
-        if (S_ISDIR(status.st_mode)) {
-            ::close(fd_);
-            Fail(fileName_, std::strerror(EISDIR));
-        }
-        if (S_ISFIFO(status.st_mode)) {
-            ::close(fd_);
-            Fail(fileName_, "a named pipe, not a file");
-        }
-    }
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-    ~ReadOnlyFile() { ::close(fd_); }
-
-    // Fills `block` from the current position; returns how many bytes came, 0 at the end.
-    std::size_t Read(std::vector<char> &block) {
-        for (;;) {
-            const ssize_t got = ::read(fd_, block.data(), block.size());
-            if (got >= 0) {
-                return static_cast<std::size_t>(got);
-            }
-            if (errno != EINTR) {
-                Fail(fileName_, std::strerror(errno));
-            }
-        }
-    }
-
-private:
-    std::string fileName_;
-    int fd_ = -1;
-};
-
 }  // namespace
 
 void ReadTextLines(const std::string &fileName, const LineSink &onLine) {
-    ReadOnlyFile file(fileName);
-    QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid()) {
-        throw std::runtime_error("Windows-1251 decoding is not available");
-    }
+    NativeFile file(fileName, NativeFile::Access::Read);
 
     std::vector<char> block(kBlockSize);
     std::string pending;  // the start of a line that began in an earlier block
@@ -88,15 +26,15 @@ void ReadTextLines(const std::string &fileName, const LineSink &onLine) {
     // Hands over the line whose last bytes are [begin, end).
     auto deliver = [&](const char *begin, const char *end) {
         if (pending.empty()) {
-            onLine(decoder.decode(QByteArrayView(begin, end)));
+            onLine(FromWindows1251(QByteArrayView(begin, end)));
         } else {
             pending.append(begin, end);
-            onLine(decoder.decode(QByteArrayView(pending)));
+            onLine(FromWindows1251(QByteArrayView(pending)));
             pending.clear();
         }
     };
 
-    while (const std::size_t size = file.Read(block)) {
+    while (const std::size_t size = file.Read(block.data(), block.size())) {
         const char *at = block.data();
         const char *const end = at + size;
         if (skipLineFeed && *at == kLineFeed) {
@@ -124,7 +62,7 @@ void ReadTextLines(const std::string &fileName, const LineSink &onLine) {
         pending.append(lineStart, end);
     }
     if (!pending.empty()) {
-        onLine(decoder.decode(QByteArrayView(pending)));
+        onLine(FromWindows1251(QByteArrayView(pending)));
     }
 }
 

@@ -2,9 +2,6 @@
 // USAN.dat field by field, in a temporary current directory.
 #include "core/SettingsFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "core/IoError.h"
+#include "tests/core/TempFolder.h"
 
 namespace vemo {
 namespace {
@@ -27,18 +25,6 @@ const Bytes kDefaults = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3E, 0x40, 0x00,
 
 class SettingsFile : public testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/vemo-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::permissions(folder_, fs::perms::owner_all);
-        fs::remove_all(folder_);
-    }
     static void Put(const Bytes &bytes) {
         std::ofstream out(kSettingsFileName, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(bytes.data()),
@@ -49,8 +35,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    TempFolder folder_{"vemo-settings"};
     std::uint8_t colour_ = 0, language_ = 0, nookr_ = 0, yesokr_ = 0;
     SettingBytes bytes_{colour_, language_, nookr_, yesokr_};
 };
@@ -124,11 +109,16 @@ TEST_F(SettingsFile, MissingFileFailsEveryOperationButCreateAndIsNotCreated) {
     EXPECT_THROW(WriteRate(1.0), IoError);
     EXPECT_THROW(WriteSettingByte(kColourOffset, 1), IoError);
     EXPECT_FALSE(fs::exists(kSettingsFileName));
+    // The text names the file and gives the system's reason.
     try {
         ReadRate();
     } catch (const IoError &error) {
-        EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos)
-            << error.what();
+        const std::string text = error.what();
+        EXPECT_EQ(text.rfind("USAN.dat: ", 0), 0u) << text;
+        EXPECT_GT(text.size(), std::string("USAN.dat: ").size() + 5) << text;
+#ifndef _WIN32
+        EXPECT_NE(text.find("No such file"), std::string::npos) << text;
+#endif
     }
 }
 

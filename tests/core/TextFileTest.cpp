@@ -3,16 +3,19 @@
 // long lines and lines across the read blocks, failures, and the two files we deliver.
 #include "core/TextFile.h"
 
-#include <unistd.h>
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/IoError.h"
+#include "core/Windows1251.h"
+#include "tests/core/TempFolder.h"
 
 namespace vemo {
 namespace {
@@ -29,24 +32,12 @@ std::vector<QString> ReadAll(const std::string &fileName) {
 
 class TextFile : public testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/vemo-text-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
     static void Put(const std::string &bytes) {
         std::ofstream out(kFileName, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    TempFolder folder_{"vemo-text"};
 };
 
 struct LinesCase {
@@ -187,6 +178,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Настройки", "Тёмно-синий", "Округлять до целых чисел",
                                    "Не округлять", "USAN.dat", "English"}},
                     DeliveredCase{"L2r3.vemo", 10, {"2.3.2 (31.03.04)", "1.0"}}));
+
+// The platforms decode with their own converters, ICU on Linux and Windows' on Windows: both must
+// give the same text for every byte the code page defines. The digest is that of the UTF-8 text of
+// the bytes 0x01 to 0xFF without the undefined 0x98, as Python's cp1251 codec decodes them.
+TEST(Windows1251, EveryDefinedByteDecodesAsTheCodePageSays) {
+    QByteArray bytes;
+    for (int b = 0x01; b <= 0xFF; ++b) {
+        if (b != 0x98) {
+            bytes.append(static_cast<char>(b));
+        }
+    }
+    const QString text = FromWindows1251(bytes);
+    ASSERT_EQ(text.size(), bytes.size());
+    EXPECT_EQ(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex(),
+              "edb0912e4b8cc763a0cc935785965def6e8aba692dc9e0afb26152b2f1c32fc1");
+    EXPECT_EQ(FromWindows1251("\x80\x88\xA8\xB9\xC0\xFF"), QStringLiteral("Ђ€Ё№Ая"));
+    EXPECT_EQ(FromWindows1251(""), QString());
+}
+
+// The undefined byte never appears in the delivered files, so they read alike everywhere.
+TEST(Windows1251, DeliveredFilesUseOnlyDefinedBytes) {
+    for (const char *file : {"ReadMe.vemo", "L2r3.vemo"}) {
+        std::ifstream in(std::string(VEMO_RESOURCES_DIR "/") + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes.find('\x98'), std::string::npos) << file;
+    }
+}
 
 }  // namespace
 }  // namespace vemo
