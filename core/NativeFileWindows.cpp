@@ -75,9 +75,19 @@ NativeFile::NativeFile(std::string name, Access access) : name_(std::move(name))
     // A new file is created; an existing one is opened and then cut to nothing, which, unlike
     // CREATE_ALWAYS, also works on a hidden file. A read-only file refuses write access.
     const DWORD disposition = access == Access::Create ? OPEN_ALWAYS : OPEN_EXISTING;
-    const HANDLE handle = ::CreateFileW(Wide(name_).c_str(), rights,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring path = Wide(name_);
+    // Windows refuses write access to a read-only file, administrators included; said here as
+    // well, so that it holds where the file system does not (wine run as root).
+    if (access != Access::Read) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+            !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            Fail(SystemMessage(ERROR_ACCESS_DENIED));
+        }
+    }
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         Fail(SystemMessage(::GetLastError()));
     }

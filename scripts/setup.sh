@@ -1,25 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that one purpose needs, only those missing (with sudo when not root).
-#   scripts/setup.sh run    what building and starting the program needs (run.sh);
-#   scripts/setup.sh test   that plus the tests, benchmarks, sanitizers, fuzzers and package checks
-#                           (test.sh; the default).
+#   scripts/setup.sh run      what building and starting the program needs (run.sh);
+#   scripts/setup.sh windows  what building Qt and the program for Windows needs, and the source
+#                             lines of the machine's archive, for Qt's source (windows/build.sh);
+#   scripts/setup.sh test     all of the above plus the tests, benchmarks, sanitizers, fuzzers,
+#                             package checks and wine (test.sh; the default).
 # One dpkg-query call looks at every package, so a machine that has them all is done at once.
 set -euo pipefail
 
 # Building and starting the program.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
-# Everything else the checks use.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-               clang-format dpkg-dev desktop-file-utils clang libclang-rt-dev xdotool imagemagick
+# The cross compiler for Windows (its posix flavour: the win32 one has no std::thread), the
+# installer builder, and what unpacks Debian's Qt source.
+WINDOWS_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64-posix nsis dpkg-dev xz-utils)
+# Everything else the checks use, wine and Xvfb for the Windows build's tests among them.
+TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+               clang-format desktop-file-utils clang libclang-rt-dev xdotool imagemagick
                lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest
-               librsvg2-bin x11-xserver-utils)
+               librsvg2-bin x11-xserver-utils wine wine64 fonts-dejavu-core)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}") ;;
+    windows) wanted=("${WINDOWS_PACKAGES[@]}") ;;
     test) wanted=("${TEST_PACKAGES[@]}") ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|windows|test]" >&2; exit 2 ;;
 esac
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+updated=""
+
+# Qt for Windows is built from Debian's own Qt source, which apt-get source fetches from the
+# source lines of the archive the machine already uses. When the machine has none, they are added
+# in a file of their own, one for each binary line.
+if [ "${1:-test}" != run ] && ! apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
+    list=/etc/apt/sources.list.d/vemo3-deb-src
+    echo "Adding the source lines of the machine's archive ($list.*)"
+    if compgen -G '/etc/apt/sources.list.d/*.sources' >/dev/null; then
+        # deb822 stanzas: the same stanza with Types: deb-src.
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[ \t]*([^\n]*[ \t])?deb([ \t\n]|$)/ {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+            /etc/apt/sources.list.d/*.sources | $SUDO tee "$list.sources" >/dev/null
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
+            $SUDO tee "$list.list" >/dev/null
+    fi
+    $SUDO apt-get update -qq
+    updated=1
+fi
 
 # Packages dpkg has never heard of print nothing here, so they count as missing too.
 installed="$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
@@ -30,8 +61,6 @@ for p in "${wanted[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    $SUDO apt-get update -qq
+    [ -n "$updated" ] || $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
