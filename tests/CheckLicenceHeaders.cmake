@@ -1,16 +1,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source, build file or script of the project does not name its licence in its first
 # lines, so that a new file cannot slip in without it.
-file(GLOB_RECURSE files LIST_DIRECTORIES false
-    ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.sh ${SOURCE_DIR}/*.cmake
-    ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/.ci/run)
-set(missing)
-foreach(file IN LISTS files)
-    # Build folders sit inside the source tree; only the project's own files count.
-    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-    if(relative MATCHES "^build")
+# Symbolic links are not followed: a wine prefix in a build folder links its drive Z: to "/".
+cmake_policy(SET CMP0009 NEW)
+set(patterns *.cpp *.h *.sh *.cmake *.nsi CMakeLists.txt)
+# The project's own folders only: build folders sit inside the source tree.
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+list(TRANSFORM patterns PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE globs)
+file(GLOB files LIST_DIRECTORIES false ${globs})
+list(APPEND files ${SOURCE_DIR}/.ci/run)
+foreach(entry IN LISTS entries)
+    if(entry MATCHES "^(build|\\.git$)" OR NOT IS_DIRECTORY ${SOURCE_DIR}/${entry})
         continue()
     endif()
+    list(TRANSFORM patterns PREPEND ${SOURCE_DIR}/${entry}/ OUTPUT_VARIABLE globs)
+    file(GLOB_RECURSE found LIST_DIRECTORIES false ${globs})
+    list(APPEND files ${found})
+endforeach()
+set(missing)
+foreach(file IN LISTS files)
+    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
     file(STRINGS ${file} head LIMIT_COUNT 3)
     if(NOT head MATCHES "SPDX-License-Identifier: GPL-3\\.0-or-later")
         list(APPEND missing ${relative})

@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build, included from the top CMakeLists.txt: vemo3.exe as Windows shows it, linked
+# statically against Qt and the compiler's runtime so that it needs no DLL beyond Windows' own;
+# then, beside it in the build folder, the folder the program is delivered as (Vemo3/), the
+# installer and the portable zip.
+set(VEMO_ICON_FILE ${PROJECT_SOURCE_DIR}/resources/icons/vemo3.ico)
+set(VEMO_MANIFEST_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/vemo3.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/vemo3.rc.in
+               ${PROJECT_BINARY_DIR}/vemo3.rc @ONLY)
+target_sources(vemo3 PRIVATE ${PROJECT_BINARY_DIR}/vemo3.rc)
+set_property(SOURCE ${PROJECT_BINARY_DIR}/vemo3.rc APPEND PROPERTY OBJECT_DEPENDS
+             ${VEMO_ICON_FILE} ${VEMO_MANIFEST_FILE})
+target_link_options(vemo3 PRIVATE -static)
+
+# What the installer installs and the zip holds, stripped of its debugging information.
+set(VEMO_DELIVERED ${PROJECT_BINARY_DIR}/Vemo3)
+set(VEMO_INSTALLER ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-setup.exe)
+set(VEMO_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-windows.zip)
+find_program(VEMO_STRIP NAMES ${CMAKE_CXX_COMPILER_TARGET}-strip x86_64-w64-mingw32-strip REQUIRED)
+find_program(VEMO_MAKENSIS NAMES makensis REQUIRED)
+add_custom_command(OUTPUT ${VEMO_DELIVERED}/vemo3.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_DELIVERED}
+    COMMAND ${VEMO_STRIP} -o ${VEMO_DELIVERED}/vemo3.exe $<TARGET_FILE:vemo3>
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo
+            ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo ${PROJECT_SOURCE_DIR}/resources/USAN.dat
+            ${VEMO_DELIVERED}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${VEMO_DELIVERED}/LICENSE.txt
+    DEPENDS vemo3 ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo
+            ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo ${PROJECT_SOURCE_DIR}/resources/USAN.dat
+            ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "The delivered folder: vemo3.exe, its help files, USAN.dat and the licence"
+    VERBATIM)
+add_custom_command(OUTPUT ${VEMO_INSTALLER}
+    COMMAND ${VEMO_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DFILES=${VEMO_DELIVERED}
+            -DICON=${VEMO_ICON_FILE} -DOUTFILE=${VEMO_INSTALLER}
+            ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
+    DEPENDS ${VEMO_DELIVERED}/vemo3.exe ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
+            ${VEMO_ICON_FILE}
+    COMMENT "The installer, ${VEMO_INSTALLER}"
+    VERBATIM)
+add_custom_command(OUTPUT ${VEMO_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${VEMO_ZIP} --format=zip Vemo3
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DEPENDS ${VEMO_DELIVERED}/vemo3.exe
+    COMMENT "The portable zip, ${VEMO_ZIP}"
+    VERBATIM)
+add_custom_target(vemo3_windows_packages ALL DEPENDS ${VEMO_INSTALLER} ${VEMO_ZIP})

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Drives the real vemo3.exe under wine as a user would, with the mouse and the keyboard on a
+# virtual display: started in a folder without USAN.dat, it shows the box about the missing file,
+# writes the 17 default bytes and ends; started again, it shows the converter, converts one value
+# in each of the six modes, and ends with Exit, the settings file unchanged. Texts are read back
+# through the clipboard, as a user copying them would get them.
+# Usage: packaging/windows/smoke-test.sh DELIVERED_FOLDER DEFAULT_USAN_DAT
+# Needs DISPLAY (a virtual display of its own, nothing else on it), WINEPREFIX (a prepared prefix,
+# scripts/wine-prefix.sh), xdotool, xclip and ImageMagick.
+set -euo pipefail
+FOLDER="$(readlink -f "$1")"
+DEFAULTS="$(readlink -f "$2")"
+: "${DISPLAY:?a virtual display is needed}" "${WINEPREFIX:?a wine prefix is needed}"
+export WINEDEBUG=-all
+work="$(mktemp -d)"
+program=""
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$work/../vemo3-smoke-failure.png" 2>/dev/null || true
+    exit 1
+}
+
+cp "$FOLDER/vemo3.exe" "$FOLDER/ReadMe.vemo" "$FOLDER/L2r3.vemo" "$work/"
+cd "$work"
+
+start() {
+    wine ./vemo3.exe >/dev/null 2>&1 &
+    program=$!
+}
+# Waits for the program to end by itself and checks its exit code.
+ended() {
+    local code=0
+    timeout 30 tail --pid="$program" -f /dev/null || fail "the program did not end"
+    wait "$program" || code=$?
+    program=""
+    [ "$code" -eq 0 ] || fail "the program ended with code $code"
+}
+window() {
+    timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -1 || fail "no window \"$1\""
+}
+clipboard() {
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+
+# First start: no settings file.
+start
+box="$(window 'ошибка ввода-вывода')"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+sleep 0.5
+xdotool key ctrl+c
+sleep 0.5
+clipboard | grep -qF 'не обнаружен файл USAN.dat, или он повреждён' ||
+    fail "the box does not say that USAN.dat is missing: $(clipboard)"
+xdotool key Return
+ended
+cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat is not the 17 default bytes: $(od -An -tx1 USAN.dat)"
+
+# Second start: the converter.
+start
+converter="$(window '^Vemo3\.PRO\.CL$')"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$converter")"
+# The client area's top left is its first pixel of the window's green, row by row.
+import -window "$converter" "$work/converter.png"
+origin="$(convert "$work/converter.png" txt:- | grep -m1 -i '#008000' | cut -d: -f1)" ||
+    fail "no green client area in the converter window"
+left=$((X + ${origin%,*}))
+top=$((Y + ${origin#*,}))
+click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; sleep 0.3; }
+
+# Mode button, input, conversion button (each a point inside the control), and the line expected.
+conversions=(
+    "80 48|10|10 200|10.00 \$ = 300.00 руб."
+    "80 72|1.5|282 200|1.50 ч. = 90.00 мин."
+    "80 96|36|554 200|36.00 КМ/Ч = 10.00 М/С"
+    "80 120|100|10 200|100.00°C = 212.00°F"
+    "80 144|8|282 200|8.00 Kбит/с = 1.00 Кбайт/с"
+    "80 168|1|554 200|1.00 миль = 1.61 км"
+)
+expected=""
+for row in "${conversions[@]}"; do
+    IFS='|' read -r mode input button line <<<"$row"
+    click $mode
+    click 600 20
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$input"
+    click $button
+    expected+="$line"$'\n'
+done
+click 600 100
+xdotool key ctrl+a ctrl+c
+sleep 0.5
+got="$(clipboard)"
+[ "$got"$'\n' = "$expected" ] || fail "the output list holds:
+$got
+where it should hold:
+$expected"
+
+click 230 284
+ended
+cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat changed: $(od -An -tx1 USAN.dat)"
+echo "vemo3.exe: first start, six conversions and Exit as expected"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Vemo3 for Windows on Debian: installs what is missing (scripts/setup.sh windows), builds
+# Qt for Windows once into a cache (scripts/windows-qt.sh), then the program against it. Leaves in
+# build-windows/ (or $WINDOWS_BUILD_DIR):
+#   vemo3.exe                      the program, linked statically (no DLL beyond Windows' own);
+#   Vemo3-<version>-setup.exe      the installer, per user, no administrator rights;
+#   Vemo3-<version>-windows.zip    the same files for a folder of one's own.
+# With --test it also builds the tests and runs them under wine on a virtual display: the core
+# and window tests, the real program driven by mouse and keyboard, and the installer.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
+TESTS=OFF
+[ "${1:-}" = --test ] && TESTS=ON
+
+if [ "$TESTS" = ON ]; then
+    "$ROOT/scripts/setup.sh" test
+else
+    "$ROOT/scripts/setup.sh" windows
+fi
+QT="$("$ROOT/scripts/windows-qt.sh" | tail -1)"
+
+# Wine runs the test programs, in a prefix of the build's own.
+WINE_PREFIX="$BUILD/wine"
+generator=()
+[ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$QT/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
+    -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINE_PREFIX;WINEDEBUG=-all;wine" >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+echo "Built $BUILD/vemo3.exe and, for delivery, $(cd "$BUILD" && ls Vemo3-*-setup.exe Vemo3-*.zip | tr '\n' ' ')"
+[ "$TESTS" = ON ] || exit 0
+
+"$ROOT/scripts/wine-prefix.sh" "$WINE_PREFIX"
+export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
