@@ -5,7 +5,10 @@
 #   2. the Qt-free core and its tests built for 64-bit ARM and run under qemu
 #      (scripts/cross-test.sh), a few minutes;
 #   3. the same tests as in 1 built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. each fuzzer for a minute (fuzz/run.sh).
+#   4. each fuzzer for a minute (fuzz/run.sh);
+#   5. the program for Windows, with its installer, and its tests under wine on a virtual display
+#      (scripts/windows-build.sh --test). Qt for Windows is built the first time, about half an
+#      hour on 2 cores, and kept in ~/.cache/vemo3 for later runs.
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -40,3 +43,6 @@ ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
 
 echo "== fuzzers"
 "$ROOT/fuzz/run.sh" "${VEMO_FUZZ_SECONDS:-60}"
+
+echo "== Windows build and its tests under wine"
+"$ROOT/scripts/windows-build.sh" --test

@@ -21,7 +21,8 @@ else
 fi
 QT="$("$ROOT/scripts/windows-qt.sh" | tail -1)"
 
-# Wine runs the test programs, in a prefix of the build's own.
+# Wine runs the test programs, in a prefix of the build's own:
+#   WINEPREFIX=build-windows/wine ctest --test-dir build-windows   runs them again.
 WINE_PREFIX="$BUILD/wine"
 generator=()
 [ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
@@ -29,7 +30,7 @@ cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$QT/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
     -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINE_PREFIX;WINEDEBUG=-all;wine" >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 echo "Built $BUILD/vemo3.exe and, for delivery, $(cd "$BUILD" && ls Vemo3-*-setup.exe Vemo3-*.zip | tr '\n' ' ')"
 [ "$TESTS" = ON ] || exit 0

@@ -4,16 +4,20 @@
 # background services started (or ctest waits on them for minutes: they keep its output pipe
 # open), and the fonts the windows ask for mapped as fontconfig maps them on Linux, Arial to
 # Liberation Sans and MS Sans Serif to DejaVu Sans; wine has neither, and its wider fallback
-# glyphs would cut captions.
+# glyphs would cut captions. Windows are left to wine, not to a window manager: the test displays
+# have none, and wine would wait a second for one at every window it hides.
 # Usage: scripts/wine-prefix.sh PREFIX
 set -euo pipefail
-export WINEPREFIX="$1" WINEDEBUG=-all
+mkdir -p "$1"
+export WINEPREFIX="$(cd "$1" && pwd)" WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
+    wineserver -w
 fi
-wineserver -p
+# A server that stays; one that already does answers with an error, which is fine.
+wineserver -p 2>/dev/null || true
 wine cmd /c exit >/dev/null 2>&1
 replacements='HKCU\Software\Wine\Fonts\Replacements'
 wine reg add "$replacements" /v Arial /t REG_SZ /d "Liberation Sans" /f >/dev/null 2>&1
 wine reg add "$replacements" /v "MS Sans Serif" /t REG_SZ /d "DejaVu Sans" /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1

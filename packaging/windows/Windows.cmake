@@ -10,7 +10,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/vemo3.rc.in
 target_sources(vemo3 PRIVATE ${PROJECT_BINARY_DIR}/vemo3.rc)
 set_property(SOURCE ${PROJECT_BINARY_DIR}/vemo3.rc APPEND PROPERTY OBJECT_DEPENDS
              ${VEMO_ICON_FILE} ${VEMO_MANIFEST_FILE})
-target_link_options(vemo3 PRIVATE -static)
+# Every program of this build, the tests too, carries the compiler's runtime in itself.
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
 
 # What the installer installs and the zip holds, stripped of its debugging information.
 set(VEMO_DELIVERED ${PROJECT_BINARY_DIR}/Vemo3)

@@ -14,6 +14,8 @@ DEFAULTS="$(readlink -f "$2")"
 : "${DISPLAY:?a virtual display is needed}" "${WINEPREFIX:?a wine prefix is needed}"
 export WINEDEBUG=-all
 work="$(mktemp -d)"
+# A failure leaves a screenshot where the test was started (ctest: the build's tests folder).
+shot="$PWD/vemo3-smoke-failure.png"
 program=""
 cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null
@@ -22,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
-    import -window root "$work/../vemo3-smoke-failure.png" 2>/dev/null || true
+    import -window root "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
     exit 1
 }
 
@@ -66,10 +68,17 @@ start
 converter="$(window '^Vemo3\.PRO\.CL$')"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$converter")"
-# The client area's top left is its first pixel of the window's green, row by row.
+# The client area's top left, wherever the title bar and frame put it: the first pixel, row by
+# row, of the window's green that has green 34 pixels to its right and below it too, beside and
+# under the help picture in the corner (a title-bar icon is narrower).
 import -window "$converter" "$work/converter.png"
-origin="$(convert "$work/converter.png" txt:- | grep -m1 -i '#008000' | cut -d: -f1)" ||
-    fail "no green client area in the converter window"
+convert "$work/converter.png" "$work/converter.txt"
+origin="$(awk -F'[,: ]+' 'tolower($0) ~ /#008000/ { green[$1 "," $2] = 1; if ($2 > rows) rows = $2;
+                                                    if ($1 > columns) columns = $1 }
+    END { for (y = 0; y <= rows; ++y) for (x = 0; x <= columns; ++x)
+              if (green[x "," y] && green[(x + 34) "," y] && green[x "," (y + 34)]) {
+                  print x "," y; exit } }' "$work/converter.txt")"
+[ -n "$origin" ] || fail "no green client area in the converter window"
 left=$((X + ${origin%,*}))
 top=$((Y + ${origin#*,}))
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; sleep 0.3; }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program under damaged, missing, unwritable or oversized files, numbers beyond the double
 // range and a long run of presses. Every case ends with the program still converting, the
-// promised message shown, and USAN.dat either as it was or exactly the default bytes.
+// promised message shown, and USAN.dat either as it was or exactly the default bytes. Faults that
+// only a POSIX system can stage (named pipes, acting as another user, a folder that refuses new
+// files, the process's resident set) are left out of the Windows build.
+#ifndef _WIN32
 #include <malloc.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringDecoder>
 #include <QTest>
 #include <QTextBlock>
 
@@ -28,6 +31,7 @@
 #include "converter/Unit32CL.h"
 #include "core/FloatErrors.h"
 #include "core/SettingsFile.h"
+#include "core/Windows1251.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
@@ -89,9 +93,11 @@ void Press(QWidget *control) {
 class FaultFixture : public ProgramFixture {
 protected:
     void TearDown() override {
+#ifndef _WIN32
         if (actingAsNobody_) {
             ::setfsuid(::geteuid());
         }
+#endif
         if (folderLocked_) {
             QFile::setPermissions(folder_.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -136,6 +142,7 @@ protected:
         ASSERT_TRUE(fileLocked_);
     }
 
+#ifndef _WIN32
     // Takes the write permission from the temporary current folder. When creation must fail but
     // this user may still create files there (the superuser may), this thread's file accesses go
     // on as an ordinary user, if that can be arranged. Returns whether creating a file there fails.
@@ -152,6 +159,7 @@ protected:
         actingAsNobody_ = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
         return !CanCreateFiles();
     }
+#endif
     static bool CanCreateFiles() {
         const char *probe = "probe.tmp";
         if (std::FILE *file = std::fopen(probe, "w")) {
@@ -162,7 +170,9 @@ protected:
         return false;
     }
 
-    static QStringList OutputLines() { return Lines(FrmTempConv->memOutput); }
+    static QStringList OutputLines() {
+        return Lines(FrmTempConv->memOutput);
+    }
 
     // The converter still converts: one more line, no box.
     void ExpectStillConverts(const QString &line = kHoursLine) {
@@ -260,19 +270,25 @@ TEST_P(FaultNotAFile, InItsPlaceIsReportedTwiceAndLeftAlone) {
     EXPECT_TRUE(GetParam().still(QFileInfo(kSettingsName)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FaultSettings, FaultNotAFile,
-    testing::Values(
-        NotAFileCase{
-            "Directory", [](const char *path) { return ::mkdir(path, 0755) == 0; },
-            [](const QFileInfo &info) { return info.isDir() && QDir(info.filePath()).isEmpty(); }},
-        NotAFileCase{"NamedPipe", [](const char *path) { return ::mkfifo(path, 0644) == 0; },
+std::vector<NotAFileCase> NotFiles() {
+    std::vector<NotAFileCase> cases = {
+        {"Directory", [](const char *path) { return QDir().mkdir(QLatin1String(path)); },
+         [](const QFileInfo &info) { return info.isDir() && QDir(info.filePath()).isEmpty(); }}};
+#ifndef _WIN32
+    cases.push_back({"NamedPipe", [](const char *path) { return ::mkfifo(path, 0644) == 0; },
                      [](const QFileInfo &info) {
                          struct stat status {};
                          return ::lstat(info.filePath().toLocal8Bit().constData(), &status) == 0 &&
                                 S_ISFIFO(status.st_mode);
-                     }}));
+                     }});
+#endif
+    return cases;
+}
 
+INSTANTIATE_TEST_SUITE_P(FaultSettings, FaultNotAFile, testing::ValuesIn(NotFiles()));
+
+#ifndef _WIN32
+// Windows lets anyone who may write to a folder create files in it, whatever its read-only flag.
 // --- A read-only current folder -----------------------------------------------------------------
 
 struct FolderCase {
@@ -329,6 +345,8 @@ TEST_P(FaultReadOnlyFolder, KeepsTheFileIntactAndTheProgramRunning) {
 INSTANTIATE_TEST_SUITE_P(FaultSettings, FaultReadOnlyFolder,
                          testing::Values(FolderCase{"Missing", -1, 2}, FolderCase{"Whole", 17, 0},
                                          FolderCase{"Truncated", 9, 1}));
+
+#endif
 
 // --- Writes that fail while the program runs ----------------------------------------------------
 
@@ -397,8 +415,7 @@ QString Expected(std::string bytes) {
             c = '\n';
         }
     }
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return FromWindows1251(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 // Every byte value in order, `times` over.
@@ -454,7 +471,11 @@ TEST_P(FaultHelpFiles, AreReportedOrShownAndTheProgramGoesOn) {
     if (c.damage == Damage::Directory) {
         ASSERT_TRUE(QDir().mkdir(QLatin1String(c.file)));
     } else if (c.damage == Damage::NamedPipe) {
+#ifdef _WIN32
+        GTEST_SKIP() << "no named pipes among Windows' files";
+#else
         ASSERT_EQ(::mkfifo(c.file, 0644), 0);
+#endif
     } else if (c.damage == Damage::Contents) {
         const std::string bytes = c.contents();
         PutText(c.file, bytes);
@@ -649,7 +670,7 @@ TEST_F(FaultRate, BeyondTheDoubleRangeIsReportedAndNotStored) {
 
 // --- A long run of presses ----------------------------------------------------------------------
 
-// The resident set size of this process, in bytes.
+// The resident set size of this process, in bytes; -1 where the system does not say.
 long long ResidentBytes() {
     std::ifstream status("/proc/self/status");
     std::string word;
@@ -666,8 +687,9 @@ long long ResidentBytes() {
 constexpr int kPresses = 100000;
 
 // Under the address sanitizer freed blocks are held back for a while, so the resident set grows
-// with everything ever allocated and says nothing about the memory still in use.
-#if defined(__SANITIZE_ADDRESS__)
+// with everything ever allocated and says nothing about the memory still in use. Windows has no
+// /proc to read it from.
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
 constexpr bool kResidentSetFollowsUse = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -684,8 +706,10 @@ constexpr bool kResidentSetFollowsUse = true;
 template <typename Step>
 long long Growth(Step step) {
     constexpr int kEventsEvery = 1000;
+#ifndef _WIN32
     // Memory freed earlier would otherwise be reused unseen.
     ::malloc_trim(0);
+#endif
     const long long before = ResidentBytes();
     for (int i = 1; i <= kPresses; ++i) {
         step();
@@ -705,7 +729,7 @@ TEST_F(FaultPresses, HundredThousandPressesKeepEveryLineAndOnlyTheirMemory) {
     Press(FrmTempConv->radTime);
     FrmTempConv->edtTempData->setText(QStringLiteral("1.5"));
     QCoreApplication::sendPostedEvents();
-    ASSERT_GT(ResidentBytes(), 0);
+    ASSERT_TRUE(!kResidentSetFollowsUse || ResidentBytes() > 0);
     const long long growth = Growth([] { FrmTempConv->TimeChastoMin->click(); });
 
     EXPECT_TRUE(messages_.empty());
@@ -714,7 +738,7 @@ TEST_F(FaultPresses, HundredThousandPressesKeepEveryLineAndOnlyTheirMemory) {
     EXPECT_EQ(lines.count(kHoursLine), kPresses);
     ExpectStillConverts();
     if (!kResidentSetFollowsUse) {
-        GTEST_SKIP() << "every line is there; memory is not measured under the address sanitizer";
+        GTEST_SKIP() << "every line is there; memory is not measured here";
     }
 
     QPlainTextEdit bare;
