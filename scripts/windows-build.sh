@@ -37,4 +37,6 @@ echo "Built $BUILD/vemo3.exe and, for delivery, $(cd "$BUILD" && ls Vemo3-*-setu
 
 "$ROOT/scripts/wine-prefix.sh" "$WINE_PREFIX"
 export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all
+# The Windows programs run on Windows' own platform plugin, whatever the Linux tests chose.
+unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
