@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 

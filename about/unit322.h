@@ -2,7 +2,7 @@
 // The About window: who made the program, its version, and a pointer to the read-me file.
 #pragma once
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QPushButton;
 

@@ -17,13 +17,13 @@
 #include <string_view>
 
 #include "about/unit322.h"
-#include "app/Layout.h"
 #include "core/Conversions.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
 #include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QAction;
 class QLabel;

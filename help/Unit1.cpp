@@ -8,10 +8,10 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
 #include "core/IoError.h"
 #include "core/TextFile.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 

@@ -2,7 +2,7 @@
 // The help window: shows the help text or the version history, both delivered beside the program.
 #pragma once
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "about/unit322.h"
-#include "app/Layout.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

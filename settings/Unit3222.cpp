@@ -8,12 +8,12 @@
 #include <QRadioButton>
 
 #include "about/unit322.h"
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
 #include "core/IoError.h"
 #include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/LanguageTexts.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 

@@ -4,7 +4,7 @@
 // whose handlers do the work.
 #pragma once
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QCheckBox;
 class QGroupBox;

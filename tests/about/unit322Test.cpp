@@ -8,10 +8,10 @@
 
 #include <utility>
 
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
 #include "core/FloatErrors.h"
 #include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

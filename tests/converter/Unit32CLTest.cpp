@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/Layout.h"
 #include "settings/Unit3222.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -15,9 +15,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -13,11 +13,11 @@
 #include <QTest>
 
 #include "about/unit322.h"
-#include "app/Layout.h"
 #include "converter/Unit32CL.h"
 #include "core/SettingsFile.h"
 #include "help/Unit1.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

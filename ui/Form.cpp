@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window properties shared by the four windows.
-#include "app/Form.h"
+#include "ui/Form.h"
 
 #include <QFont>
 
-#include "app/Layout.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 

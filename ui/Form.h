@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/Toolkit.h"
+#include "ui/Toolkit.h"
 
 namespace vemo {
 
