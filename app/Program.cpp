@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "about/unit322.h"
-#include "converter/Unit32CL.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 
 namespace vemo {
 namespace {

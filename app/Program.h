@@ -6,10 +6,10 @@
 
 namespace vemo {
 
-class TFrmTempConv;
-class TfrmSubform;
-class TfrmPom;
-class TfrmNastroici;
+class ConverterWindow;
+class AboutWindow;
+class HelpWindow;
+class SettingsWindow;
 
 class Program {
 public:
@@ -24,10 +24,10 @@ public:
     int Run();
 
 private:
-    std::unique_ptr<TFrmTempConv> converter_;
-    std::unique_ptr<TfrmSubform> about_;
-    std::unique_ptr<TfrmPom> help_;
-    std::unique_ptr<TfrmNastroici> settings_;
+    std::unique_ptr<ConverterWindow> converter_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<SettingsWindow> settings_;
 };
 
 // Application-wide settings made right after the application object exists.

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "about/unit322.h"
+#include "about/AboutWindow.h"
 #include "ui/Layout.h"
 
 namespace vemo {

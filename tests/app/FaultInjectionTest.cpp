@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 #include "core/FloatErrors.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/Layout.h"
 

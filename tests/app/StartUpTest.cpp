@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "about/unit322.h"
-#include "converter/Unit32CL.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/Layout.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/Unit32CL.h"
-#include "settings/Unit3222.h"
+#include "converter/ConverterWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/Layout.h"
 

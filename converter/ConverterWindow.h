@@ -34,7 +34,7 @@ extern std::uint8_t YesokrFlag;    // 1: results rounded to whole numbers
 extern std::uint8_t EntryLength;
 extern std::uint8_t RateEntryLength;
 
-class TFrmTempConv : public Form {
+class ConverterWindow : public Form {
 public:
     void Build() override;
 
@@ -121,6 +121,6 @@ private:
     void Convert(Conversion conversion);
 };
 
-extern TFrmTempConv *FrmTempConv;
+extern ConverterWindow *FrmTempConv;
 
 }  // namespace vemo

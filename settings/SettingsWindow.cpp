@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window and the loader of the stored settings.
-#include "settings/Unit3222.h"
+#include "settings/SettingsWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "about/unit322.h"
-#include "converter/Unit32CL.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
 #include "core/IoError.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
+#include "help/HelpWindow.h"
 #include "settings/LanguageTexts.h"
 #include "ui/Layout.h"
 
 namespace vemo {
 
-TfrmNastroici *frmNastroici = nullptr;
+SettingsWindow *frmNastroici = nullptr;
 
 namespace {
 
@@ -63,7 +63,7 @@ constexpr const char *kLoadFailure =
 
 }  // namespace
 
-void TfrmNastroici::Build() {
+void SettingsWindow::Build() {
     setObjectName(QStringLiteral("frmNastroici"));
     setWindowTitle(QStringLiteral("Настройки"));
     SetUpWindow(TitleBar::None, kClientWidth, kClientHeight, {"MS Sans Serif", 11, true});
@@ -104,7 +104,7 @@ void TfrmNastroici::Build() {
     CentreOnDesktop(this);
 }
 
-void TfrmNastroici::FormCreate() {
+void SettingsWindow::FormCreate() {
     try {
         LoadSettings({ColourIndex, LanguageFlag, NookrFlag, YesokrFlag});
     } catch (const IoError &) {
@@ -125,7 +125,7 @@ void TfrmNastroici::FormCreate() {
     SetChecked(Yesokr, YesokrFlag == 1);
 }
 
-void TfrmNastroici::ApplyColour(int index) {
+void SettingsWindow::ApplyColour(int index) {
     ColourIndex = static_cast<std::uint8_t>(index);
     const QColor &background = kBackgrounds[index - 1];
     for (QWidget *window :
@@ -134,33 +134,33 @@ void TfrmNastroici::ApplyColour(int index) {
     }
 }
 
-void TfrmNastroici::zel() {
+void SettingsWindow::zel() {
     ApplyColour(1);
 }
-void TfrmNastroici::RbtSinClick() {
+void SettingsWindow::RbtSinClick() {
     ApplyColour(2);
 }
-void TfrmNastroici::RbtRozClick() {
+void SettingsWindow::RbtRozClick() {
     ApplyColour(3);
 }
-void TfrmNastroici::RbtOLClick() {
+void SettingsWindow::RbtOLClick() {
     ApplyColour(4);
 }
-void TfrmNastroici::RbtSerClick() {
+void SettingsWindow::RbtSerClick() {
     ApplyColour(5);
 }
-void TfrmNastroici::blackClick() {
+void SettingsWindow::blackClick() {
     ApplyColour(kBlackIndex);
 }
 
-void TfrmNastroici::btnOkin() {
+void SettingsWindow::btnOkin() {
     WriteSettingByte(kColourOffset, ColourIndex);
     FrmTempConv->ShowAndFocus();
     hide();
     FrmTempConv->activateWindow();
 }
 
-void TfrmNastroici::NookrClick() {
+void SettingsWindow::NookrClick() {
     if (Nookr->isChecked()) {
         Yesokr->setEnabled(false);
         NookrFlag = 1;
@@ -174,21 +174,21 @@ void TfrmNastroici::NookrClick() {
     }
 }
 
-void TfrmNastroici::YesokrClick() {
+void SettingsWindow::YesokrClick() {
     YesokrFlag = Yesokr->isChecked() ? 1 : 0;
     WriteSettingByte(kYesokrOffset, YesokrFlag);
 }
 
-void TfrmNastroici::Ru() {
+void SettingsWindow::Ru() {
     ApplyLanguage(1);
 }
-void TfrmNastroici::en() {
+void SettingsWindow::en() {
     ApplyLanguage(0);
 }
 
 // Both language handlers: every window's fixed texts, then, only when the language really
 // changes, the checked mode's prompt and captions; then the flag and its byte in the file.
-void TfrmNastroici::ApplyLanguage(int flag) {
+void SettingsWindow::ApplyLanguage(int flag) {
     const Language language = flag == 1 ? Language::Russian : Language::English;
     ApplyTexts(this, SettingsTexts(), language);
     ApplyTexts(FrmTempConv, ConverterTexts(), language);

@@ -15,7 +15,7 @@ class LinkText;
 inline constexpr const char *kDeveloperRussian = "Команда Vemo3";
 inline constexpr const char *kDeveloperEnglish = "Команда Vemo3 (Komanda Vemo3)";
 
-class TfrmSubform : public Form {
+class AboutWindow : public Form {
 public:
     void Build() override;
 
@@ -39,6 +39,6 @@ private:
     void FitToControls();
 };
 
-extern TfrmSubform *frmSubform;
+extern AboutWindow *frmSubform;
 
 }  // namespace vemo

@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace vemo {
 
-class TfrmNastroici : public Form {
+class SettingsWindow : public Form {
 public:
     void Build() override;
     void FormCreate() override;
@@ -53,6 +53,6 @@ private:
     void ApplyLanguage(int language);
 };
 
-extern TfrmNastroici *frmNastroici;
+extern SettingsWindow *frmNastroici;
 
 }  // namespace vemo

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window.
-#include "about/unit322.h"
+#include "about/AboutWindow.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
 
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 #include "ui/Layout.h"
 
 namespace vemo {
 
-TfrmSubform *frmSubform = nullptr;
+AboutWindow *frmSubform = nullptr;
 
 namespace {
 
@@ -38,7 +38,7 @@ const ControlRow kLayout[] = {
 
 }  // namespace
 
-void TfrmSubform::Build() {
+void AboutWindow::Build() {
     setObjectName(QStringLiteral("frmSubform"));
     SetUpWindow(TitleBar::None, kClientWidth, kClientHeight, {"MS Sans Serif", 16, true});
     BuildControls(this, kLayout);
@@ -64,13 +64,13 @@ void TfrmSubform::Build() {
     CentreOnDesktop(this);
 }
 
-void TfrmSubform::ChangeFocus() {
+void AboutWindow::ChangeFocus() {
     stxTop->setText(LanguageFlag == 1
                         ? QStringLiteral("Читайте ReadMe,поставляется с программой")
                         : QStringLiteral("Read ReadMe, is delivered with the program"));
 }
 
-void TfrmSubform::ReturnToMein() {
+void AboutWindow::ReturnToMein() {
     FrmTempConv->show();
     hide();
     FrmTempConv->ShowAndFocus();
@@ -79,7 +79,7 @@ void TfrmSubform::ReturnToMein() {
 }
 
 // Controls of a hidden window report their new sizes when it shows, before it appears.
-bool TfrmSubform::eventFilter(QObject *watched, QEvent *event) {
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
         FitToControls();
     }
@@ -87,7 +87,7 @@ bool TfrmSubform::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // Enter presses the default button wherever the focus is.
-void TfrmSubform::keyPressEvent(QKeyEvent *event) {
+void AboutWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Button1->click();
         return;
@@ -95,7 +95,7 @@ void TfrmSubform::keyPressEvent(QKeyEvent *event) {
     Form::keyPressEvent(event);
 }
 
-void TfrmSubform::FitToControls() {
+void AboutWindow::FitToControls() {
     const QRect controls = childrenRect();
     FixClientSize(this, std::max(kClientWidth, controls.right() + 1),
                   std::max(kClientHeight, controls.bottom() + 1));

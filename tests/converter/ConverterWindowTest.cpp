@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window: layout, the six modes in both languages, conversions through clicks.
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "settings/Unit3222.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/Layout.h"
 

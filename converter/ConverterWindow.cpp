@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window: its layout, the six modes and the conversion buttons.
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,13 +16,13 @@
 #include <functional>
 #include <string_view>
 
-#include "about/unit322.h"
+#include "about/AboutWindow.h"
 #include "core/Conversions.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -34,7 +34,7 @@ std::uint8_t YesokrFlag = 0;
 std::uint8_t EntryLength = 0;
 std::uint8_t RateEntryLength = 0;
 
-TFrmTempConv *FrmTempConv = nullptr;
+ConverterWindow *FrmTempConv = nullptr;
 
 namespace {
 
@@ -247,7 +247,7 @@ std::u16string_view View(const QString &text) {
 
 }  // namespace
 
-void TFrmTempConv::Build() {
+void ConverterWindow::Build() {
     setObjectName(QStringLiteral("FrmTempConv"));
     setWindowTitle(QStringLiteral("Vemo3.PRO.CL"));
     SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight, {"Arial", 19});
@@ -324,7 +324,7 @@ void TFrmTempConv::Build() {
     CentreOnDesktop(this);
 }
 
-void TFrmTempConv::BuildKeypads() {
+void ConverterWindow::BuildKeypads() {
     PmuEditor = new QMenu(this);
     PmuEditor->setObjectName(QStringLiteral("PmuEditor"));
     AddDigitItems(PmuEditor, "1234567890",
@@ -348,44 +348,44 @@ void TFrmTempConv::BuildKeypads() {
     AttachKeypad(edtUSA, PoupCurs, [this] { Cli(); });
 }
 
-void TFrmTempConv::PmuEditorPopup() {
+void ConverterWindow::PmuEditorPopup() {
     N2->setEnabled(!edtTempData->text().isEmpty());
 }
-void TFrmTempConv::EditorDigit(char digit) {
+void ConverterWindow::EditorDigit(char digit) {
     KeypadAppend(edtTempData, EntryLength, QString(QLatin1Char(digit)));
 }
-void TFrmTempConv::N3Click() {
+void ConverterWindow::N3Click() {
     KeypadPoint(edtTempData, EntryLength);
 }
-void TFrmTempConv::N1Click() {
+void ConverterWindow::N1Click() {
     edtTempData->clear();
 }
-void TFrmTempConv::N2Click() {
+void ConverterWindow::N2Click() {
     KeypadUndo(edtTempData);
 }
 
 // Digits and the point are offered while the rate field holds fewer than 5 characters.
-void TFrmTempConv::Cli() {
+void ConverterWindow::Cli() {
     RateEntryLength = static_cast<std::uint8_t>(edtUSA->text().size());
     const bool room = edtUSA->text().size() < kRateLimit;
     for (QAction *item : {f1, N12, N22, N32, N42, N52, N62, N72, N82, N92, N4}) {
         item->setEnabled(room);
     }
 }
-void TFrmTempConv::RateDigit(char digit) {
+void ConverterWindow::RateDigit(char digit) {
     KeypadAppend(edtUSA, RateEntryLength, QString(QLatin1Char(digit)));
 }
-void TFrmTempConv::N4Click() {
+void ConverterWindow::N4Click() {
     KeypadPoint(edtUSA, RateEntryLength);
 }
-void TFrmTempConv::N6Click() {
+void ConverterWindow::N6Click() {
     edtUSA->clear();
 }
-void TFrmTempConv::N5Click() {
+void ConverterWindow::N5Click() {
     KeypadUndo(edtUSA);
 }
 
-void TFrmTempConv::ApplyMode(const ModeRow &mode) {
+void ConverterWindow::ApplyMode(const ModeRow &mode) {
     const bool english = frmNastroici && frmNastroici->eng->isChecked();
     const ModeTexts &texts = english ? mode.english : mode.russian;
     ibiTempData->move(texts.promptLeft, kPromptTop);
@@ -414,16 +414,16 @@ void TFrmTempConv::ApplyMode(const ModeRow &mode) {
     PRIMcurs->setEnabled(money);
 }
 
-void TFrmTempConv::radTempClick() {
+void ConverterWindow::radTempClick() {
     ApplyMode(kMoney);
     LoadRate();
 }
 
-void TFrmTempConv::LoadRate() {
+void ConverterWindow::LoadRate() {
     edtUSA->setText(QString::fromStdString(FormatFixed(ReadRate(), 2)));
 }
 
-void TFrmTempConv::PR() {
+void ConverterWindow::PR() {
     const double rate = StoreDouble(ParseNumber(View(edtUSA->text())).value);
     if (rate > 0) {
         WriteRate(rate);
@@ -431,69 +431,69 @@ void TFrmTempConv::PR() {
         memOutput->appendPlainText(QStringLiteral("введите курс больше 0"));
     }
 }
-void TFrmTempConv::radTimeClick() {
+void ConverterWindow::radTimeClick() {
     ApplyMode(kTime);
 }
-void TFrmTempConv::radMassaClick() {
+void ConverterWindow::radMassaClick() {
     ApplyMode(kSpeed);
 }
-void TFrmTempConv::rbtTempClick() {
+void ConverterWindow::rbtTempClick() {
     ApplyMode(kTemperature);
 }
-void TFrmTempConv::rbtConClick() {
+void ConverterWindow::rbtConClick() {
     ApplyMode(kConnection);
 }
-void TFrmTempConv::rbtdlinClick() {
+void ConverterWindow::rbtdlinClick() {
     ApplyMode(kLength);
 }
 
-void TFrmTempConv::Convert(Conversion conversion) {
+void ConverterWindow::Convert(Conversion conversion) {
     const std::string line = ConvertLine(conversion, View(edtTempData->text()),
                                          View(edtUSA->text()), {NookrFlag == 1, YesokrFlag == 1});
     memOutput->appendPlainText(QString::fromStdString(line));
 }
 
 // Each pair serves two modes; the button converts by the mode that is checked.
-void TFrmTempConv::ConvertFtoC() {
+void ConverterWindow::ConvertFtoC() {
     Convert(rbtTemp->isChecked() ? Conversion::CelsiusToFahrenheit : Conversion::DollarsToRoubles);
 }
-void TFrmTempConv::ConvertCtoF() {
+void ConverterWindow::ConvertCtoF() {
     Convert(rbtTemp->isChecked() ? Conversion::FahrenheitToCelsius : Conversion::RoublesToDollars);
 }
-void TFrmTempConv::CHtoM() {
+void ConverterWindow::CHtoM() {
     Convert(radTime->isChecked() ? Conversion::HoursToMinutes : Conversion::KbitToKbyte);
 }
-void TFrmTempConv::MtoCH() {
+void ConverterWindow::MtoCH() {
     Convert(radTime->isChecked() ? Conversion::MinutesToHours : Conversion::KbyteToKbit);
 }
-void TFrmTempConv::KgtoGr() {
+void ConverterWindow::KgtoGr() {
     Convert(radMassa->isChecked() ? Conversion::KmhToMs : Conversion::MilesToKm);
 }
-void TFrmTempConv::GrtoKg() {
+void ConverterWindow::GrtoKg() {
     Convert(radMassa->isChecked() ? Conversion::MsToKmh : Conversion::KmToMiles);
 }
 
-void TFrmTempConv::all() {
+void ConverterWindow::all() {
     memOutput->clear();
 }
 
-void TFrmTempConv::TfrmExit() {
+void ConverterWindow::TfrmExit() {
     RequestTermination();
 }
 
-void TFrmTempConv::abount() {
+void ConverterWindow::abount() {
     frmSubform->ShowAndFocus();
 }
 
-void TFrmTempConv::nast() {
+void ConverterWindow::nast() {
     frmNastroici->ShowAndFocus();
 }
 
-void TFrmTempConv::Pom() {
+void ConverterWindow::Pom() {
     frmPom->ShowHelp();
 }
 
-void TFrmTempConv::closeEvent(QCloseEvent *event) {
+void ConverterWindow::closeEvent(QCloseEvent *event) {
     RequestTermination();
     event->accept();
 }

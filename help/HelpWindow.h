@@ -10,7 +10,7 @@ class QRadioButton;
 
 namespace vemo {
 
-class TfrmPom : public Form {
+class HelpWindow : public Form {
 public:
     void Build() override;
 
@@ -36,6 +36,6 @@ private:
     int lineCount_ = 1;  // the text holds one empty line when built
 };
 
-extern TfrmPom *frmPom;
+extern HelpWindow *frmPom;
 
 }  // namespace vemo
