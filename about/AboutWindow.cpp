@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "converter/ConverterWindow.h"
+#include "core/Settings.h"
 #include "ui/Layout.h"
 
 namespace vemo {

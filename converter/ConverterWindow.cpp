@@ -20,6 +20,7 @@
 #include "core/Conversions.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"
@@ -27,10 +28,6 @@
 
 namespace vemo {
 
-std::uint8_t ColourIndex = 0;
-std::uint8_t LanguageFlag = 0;
-std::uint8_t NookrFlag = 0;
-std::uint8_t YesokrFlag = 0;
 std::uint8_t EntryLength = 0;
 std::uint8_t RateEntryLength = 0;
 

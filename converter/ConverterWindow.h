@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window, the program's main window: the input field, the output list, the six mode
 // buttons, the three pairs of conversion buttons, the exchange-rate controls and the way to the
-// other windows. Also home of the program-wide settings bytes.
+// other windows.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +23,6 @@ class AutoSizeLabel;
 class ClickableImage;
 struct ModeRow;
 enum class Conversion;
-
-// The settings read from USAN.dat: zero until the file is read.
-extern std::uint8_t ColourIndex;   // 1 green .. 6 black
-extern std::uint8_t LanguageFlag;  // 1 Russian, 0 English
-extern std::uint8_t NookrFlag;     // 1: results truncated to hundredths
-extern std::uint8_t YesokrFlag;    // 1: results rounded to whole numbers
 
 // The input and rate fields' lengths as the keypads last read them, modulo 256.
 extern std::uint8_t EntryLength;

@@ -10,6 +10,7 @@
 #include "about/AboutWindow.h"
 #include "converter/ConverterWindow.h"
 #include "core/IoError.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "help/HelpWindow.h"
 #include "settings/LanguageTexts.h"

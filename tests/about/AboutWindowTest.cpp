@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "converter/ConverterWindow.h"
+#include "core/Settings.h"
 #include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/Layout.h"

@@ -26,6 +26,7 @@
 
 #include "converter/ConverterWindow.h"
 #include "core/FloatErrors.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"

@@ -3,6 +3,7 @@
 #include "tests/app/ProgramFixture.h"
 
 #include "converter/ConverterWindow.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 
 namespace vemo {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/Settings.h"
 #include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/Layout.h"

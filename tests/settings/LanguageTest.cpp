@@ -12,6 +12,7 @@
 
 #include "about/AboutWindow.h"
 #include "converter/ConverterWindow.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"
