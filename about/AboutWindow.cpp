@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "converter/ConverterWindow.h"
 #include "core/Settings.h"
 #include "ui/Layout.h"
 
@@ -72,9 +71,7 @@ void AboutWindow::ChangeFocus() {
 }
 
 void AboutWindow::ReturnToMein() {
-    FrmTempConv->show();
-    hide();
-    FrmTempConv->ShowAndFocus();
+    Navigate().BackFromAbout();
     stxTop->setText(LanguageFlag == 1 ? QStringLiteral("Подробное описание")
                                       : QStringLiteral("The detailed description"));
 }

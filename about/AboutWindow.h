@@ -17,6 +17,8 @@ inline constexpr const char *kDeveloperEnglish = "Команда Vemo3 (Komanda 
 
 class AboutWindow : public Form {
 public:
+    using Form::Form;
+
     void Build() override;
 
     LinkText *stxTop = nullptr;

@@ -20,10 +20,10 @@ constexpr int kIconSizes[] = {16, 24, 32, 48, 64};
 }  // namespace
 
 Program::Program() {
-    converter_ = CreateForm(FrmTempConv);
-    about_ = CreateForm(frmSubform);
-    help_ = CreateForm(frmPom);
-    settings_ = CreateForm(frmNastroici);
+    converter_ = CreateForm(FrmTempConv, navigator_);
+    about_ = CreateForm(frmSubform, navigator_);
+    help_ = CreateForm(frmPom, navigator_);
+    settings_ = CreateForm(frmNastroici, navigator_);
 }
 
 Program::~Program() {

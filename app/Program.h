@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "app/Navigator.h"
+
 namespace vemo {
 
 class ConverterWindow;
@@ -24,6 +26,7 @@ public:
     int Run();
 
 private:
+    Navigator navigator_;
     std::unique_ptr<ConverterWindow> converter_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<HelpWindow> help_;

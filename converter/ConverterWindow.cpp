@@ -16,13 +16,11 @@
 #include <functional>
 #include <string_view>
 
-#include "about/AboutWindow.h"
 #include "core/Conversions.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Layout.h"
 
@@ -479,15 +477,15 @@ void ConverterWindow::TfrmExit() {
 }
 
 void ConverterWindow::abount() {
-    frmSubform->ShowAndFocus();
+    Navigate().OpenAbout();
 }
 
 void ConverterWindow::nast() {
-    frmNastroici->ShowAndFocus();
+    Navigate().OpenSettings();
 }
 
 void ConverterWindow::Pom() {
-    frmPom->ShowHelp();
+    Navigate().OpenHelp();
 }
 
 void ConverterWindow::closeEvent(QCloseEvent *event) {

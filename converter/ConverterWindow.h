@@ -30,6 +30,8 @@ extern std::uint8_t RateEntryLength;
 
 class ConverterWindow : public Form {
 public:
+    using Form::Form;
+
     void Build() override;
 
     ClickableImage *Image1 = nullptr;

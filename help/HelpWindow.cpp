@@ -8,7 +8,6 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 
-#include "converter/ConverterWindow.h"
 #include "core/IoError.h"
 #include "core/TextFile.h"
 #include "ui/Layout.h"
@@ -96,8 +95,7 @@ void HelpWindow::RistClick() {
 }
 
 void HelpWindow::ok1Click() {
-    hide();
-    FrmTempConv->ShowAndFocus();
+    Navigate().BackFromHelp();
 }
 
 void HelpWindow::ClearText() {

@@ -12,6 +12,8 @@ namespace vemo {
 
 class HelpWindow : public Form {
 public:
+    using Form::Form;
+
     void Build() override;
 
     QRadioButton *RPom = nullptr;

@@ -156,9 +156,7 @@ void SettingsWindow::blackClick() {
 
 void SettingsWindow::btnOkin() {
     WriteSettingByte(kColourOffset, ColourIndex);
-    FrmTempConv->ShowAndFocus();
-    hide();
-    FrmTempConv->activateWindow();
+    Navigate().BackFromSettings();
 }
 
 void SettingsWindow::NookrClick() {

@@ -15,6 +15,8 @@ namespace vemo {
 
 class SettingsWindow : public Form {
 public:
+    using Form::Form;
+
     void Build() override;
     void FormCreate() override;
 

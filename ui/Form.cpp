@@ -8,7 +8,7 @@
 
 namespace vemo {
 
-Form::Form() : QWidget(nullptr) {}
+Form::Form(Navigation &navigation) : QWidget(nullptr), navigation_(navigation) {}
 
 void Form::ShowAndFocus() {
     if (isMinimized()) {

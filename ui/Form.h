@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
+#include "ui/Navigation.h"
 #include "ui/Toolkit.h"
 
 namespace vemo {
@@ -15,7 +17,8 @@ class Form : public QWidget {
 public:
     enum class TitleBar { SystemMenuAndMinimise, None };
 
-    Form();
+    // `navigation` carries out the moves to other windows that the window asks for.
+    explicit Form(Navigation &navigation);
 
     // Builds the controls from the window's fixed layout.
     virtual void Build() = 0;
@@ -26,6 +29,8 @@ public:
     void ShowAndFocus();
 
 protected:
+    Navigation &Navigate() const { return navigation_; }
+
     // The window's default font: the font its controls take unless their row gives their own.
     struct DefaultFont {
         const char *family;
@@ -36,14 +41,18 @@ protected:
     // Fixed single border, the given title-bar buttons, a fixed client area, the default font and
     // the green background.
     void SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight, DefaultFont font);
+
+private:
+    Navigation &navigation_;
 };
 
 // Creates a window the way start-up does: the reference is set as soon as the object exists,
 // before the window is built and before its creation handler runs. An exception escaping the
 // creation handler is shown by the default exception display; the window still counts as created.
-template <typename T>
-std::unique_ptr<T> CreateForm(T *&reference) {
-    auto form = std::make_unique<T>();
+// `arguments` go to the window's constructor.
+template <typename T, typename... Arguments>
+std::unique_ptr<T> CreateForm(T *&reference, Arguments &&...arguments) {
+    auto form = std::make_unique<T>(std::forward<Arguments>(arguments)...);
     reference = form.get();
     form->Build();
     Guarded([&form] { form->FormCreate(); });
