@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QRadioButton>
 
 #include "about/AboutWindow.h"
 #include "converter/ConverterWindow.h"
@@ -17,10 +18,18 @@ namespace {
 // 128 and 256 pixel renderings, a quarter of a megabyte of pixels, are left to the desktop's icon
 // theme.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64};
+
+// The converter's modes speak English while the settings window's English button is checked. That
+// is not always what LanguageFlag says: when the settings could be neither read nor written, no
+// language button is checked, whatever the flag holds, and the modes speak Russian.
+bool EnglishChosen() {
+    return frmNastroici && frmNastroici->eng->isChecked();
+}
+
 }  // namespace
 
 Program::Program() {
-    converter_ = CreateForm(FrmTempConv, navigator_);
+    converter_ = CreateForm(FrmTempConv, navigator_, EnglishChosen);
     about_ = CreateForm(frmSubform, navigator_);
     help_ = CreateForm(frmPom, navigator_);
     settings_ = CreateForm(frmNastroici, navigator_);

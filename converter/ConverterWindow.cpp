@@ -15,13 +15,13 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "core/Conversions.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "settings/SettingsWindow.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -242,6 +242,9 @@ std::u16string_view View(const QString &text) {
 
 }  // namespace
 
+ConverterWindow::ConverterWindow(Navigation &navigation, std::function<bool()> englishChosen)
+    : Form(navigation), englishChosen_(std::move(englishChosen)) {}
+
 void ConverterWindow::Build() {
     setObjectName(QStringLiteral("FrmTempConv"));
     setWindowTitle(QStringLiteral("Vemo3.PRO.CL"));
@@ -381,7 +384,7 @@ void ConverterWindow::N5Click() {
 }
 
 void ConverterWindow::ApplyMode(const ModeRow &mode) {
-    const bool english = frmNastroici && frmNastroici->eng->isChecked();
+    const bool english = englishChosen_();
     const ModeTexts &texts = english ? mode.english : mode.russian;
     ibiTempData->move(texts.promptLeft, kPromptTop);
     ibiTempData->setText(QString::fromUtf8(texts.prompt));

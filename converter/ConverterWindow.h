@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ui/Form.h"
@@ -30,7 +31,8 @@ extern std::uint8_t RateEntryLength;
 
 class ConverterWindow : public Form {
 public:
-    using Form::Form;
+    // `englishChosen` tells the modes whether the interface speaks English.
+    ConverterWindow(Navigation &navigation, std::function<bool()> englishChosen);
 
     void Build() override;
 
@@ -115,6 +117,8 @@ private:
     void LoadRate();
     void BuildKeypads();
     void Convert(Conversion conversion);
+
+    std::function<bool()> englishChosen_;
 };
 
 extern ConverterWindow *FrmTempConv;
