@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/Settings.h"
+#include "ui/LanguageTexts.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -36,6 +37,17 @@ const ControlRow kLayout[] = {
     {"Button1", Kind::Button, 288, 136, 73, 25, {.px = 13, .family = "Arial", .hand = true}},
 };
 
+// The fixed texts a language switch sets. The link goes back to its unclicked form on every
+// switch.
+const FixedText kTexts[] = {
+    {nullptr, "О программе", "About"},
+    {"Label1", "Разработчик : ", "The developer :"},
+    {"Label2", "Версия программы :", "The version of the program :"},
+    {"Label3", "2.3.2 (от 31.03.04)", "2.3.2 (From 31.03.04)"},
+    {"stxTop", "Подробное описание", "The detailed description"},
+    {"Label4", kDeveloperRussian, kDeveloperEnglish},
+};
+
 }  // namespace
 
 void AboutWindow::Build() {
@@ -62,6 +74,10 @@ void AboutWindow::Build() {
     OnClick(Button1, [this] { ReturnToMein(); });
     FitToControls();
     CentreOnDesktop(this);
+}
+
+void AboutWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
 }
 
 void AboutWindow::ChangeFocus() {

@@ -20,6 +20,7 @@ public:
     using Form::Form;
 
     void Build() override;
+    void ApplyFixedTexts(Language language) override;
 
     LinkText *stxTop = nullptr;
     AutoSizeLabel *Label1 = nullptr;

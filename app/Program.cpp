@@ -32,7 +32,7 @@ Program::Program() {
     converter_ = CreateForm(FrmTempConv, navigator_, EnglishChosen);
     about_ = CreateForm(frmSubform, navigator_);
     help_ = CreateForm(frmPom, navigator_);
-    settings_ = CreateForm(frmNastroici, navigator_);
+    settings_ = CreateForm(frmNastroici, navigator_, *converter_, *about_, *help_);
 }
 
 Program::~Program() {

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +24,7 @@
 #include "core/ParseNumber.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
+#include "ui/LanguageTexts.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -181,6 +184,103 @@ const ModeRow kTemperature{
     {265, "Enter temperatures :", "Translation of C in &F", "Translation of F in &C"},
     {219, "Введите температуру :", "Перевод градусов С в градусы F",
      "Перевод градусов F в градусы C"}};
+
+// The fixed texts a language switch sets. "&" marks the accelerator letter; "Translation М/С in
+// &КМ/ch" writes М, С and К in Cyrillic.
+const FixedText kTexts[] = {
+    {"Image1", "Справка", "Help", true},
+    {"pre", "Преобразование :", "Transformation :"},
+    {"rez", "Полученный результат :", "The received result :"},
+    {"PRIMcurs", "Применить", "Apply"},
+    {"Close", "Очистить результат", "Clear result"},
+    {"Vixod", "Выход", "Exit"},
+    {"btnAbout", "О программе", "About"},
+    {"Button1", "Настройки", "Options"},
+    {"radTemp", "денежных единиц", "Monetary units"},
+    {"radTime", "времени", "Time"},
+    {"radMassa", "скорости", "Speeds"},
+    {"rbtTemp", "температуры", "Temperatures"},
+    {"rbtCon", "скорости соединения", "speeds connected"},
+    {"rbtdlin", "меры длины", "linear measures"},
+    {"btnFtoC", "Перевод ДОЛЛАРОВ в &РУБЛИ", "Translation of DOLLARS in &ROBLES"},
+    {"btnCtoF", "Перевод РУБЛЕЙ в &ДОЛЛАРЫ", "Translation of ROBLES in &DOLLARS"},
+    {"TimeChastoMin", "Перевод ЧАСОВ в &МИНУТЫ", "Translation O`CLOCK of at &MINUTES"},
+    {"btnMintoChas", "Перевод МИНУТ в &ЧАСЫ", "Translation of MINUTES at &O`CLOCK"},
+    {"btnKgtoGr", "Перевод КМ/Ч в &М/С", "Translation of KM/ch in &M/C "},
+    {"btnGrtoKg", "Перевод М/С в &КМ/Ч ", "Translation М/С in &КМ/ch"},
+    {"N1", "Очистить всё", "Clear all"},
+    {"N2", "« Отменить ввод", "« Undo"},
+    {"N5", "« Отменить ввод", "« Undo"},
+    {"N6", "Очистить всё", "Clear all"},
+};
+
+// What a language switch gives the checked mode: the prompt's position and text, and up to three
+// more captions (the money mode's rate prompt among them). These differ in places from the modes'
+// own texts above.
+struct ModeRelabel {
+    const char *radio;
+    int promptLeft;
+    const char *prompt;
+    std::array<std::pair<const char *, const char *>, 3> captions;
+};
+
+// "Введите скорость:" has no blank before the colon here, and the money rate prompt ends with
+// a blank; in "Перевод градусов С в градусы F" the first С is Cyrillic.
+const ModeRelabel kRussianModes[] = {
+    {"rbtTemp",
+     220,
+     "Введите температуру :",
+     {{{"btnFtoC", "Перевод градусов С в градусы F"},
+       {"btnCtoF", "Перевод градусов F в градусы C"}}}},
+    {"radTime", 300, "Введите время :", {}},
+    {"radMassa",
+     275,
+     "Введите скорость:",
+     {{{"btnKgtoGr", "Перевод КМ/Ч в &М/С"}, {"btnGrtoKg", "Перевод М/С в &КМ/Ч "}}}},
+    {"rbtCon",
+     275,
+     "Введите скорость:",
+     {{{"TimeChastoMin", "Перевод Кбит/с в Кбайт/с"},
+       {"btnMintoChas", "Перевод Кбайт/с в Кбит/с"}}}},
+    {"radTemp",
+     300,
+     "Введите число :",
+     {{{"CURS", "Введите курс доллара : "},
+       {"btnFtoC", "Перевод ДОЛЛАРОВ в &РУБЛИ"},
+       {"btnCtoF", "Перевод РУБЛЕЙ в &ДОЛЛАРЫ"}}}},
+    {"rbtdlin",
+     315,
+     "Введите длину :",
+     {{{"btnKgtoGr", "Перевод миль в км"}, {"btnGrtoKg", "Перевод км в мили"}}}},
+};
+
+// The English money rate prompt has no colon here.
+const ModeRelabel kEnglishModes[] = {
+    {"radTemp", 330, "Enter number :", {{{"CURS", "Enter a rate of dollar "}}}},
+    {"rbtTemp",
+     285,
+     "Enter temperatures :",
+     {{{"btnFtoC", "Translation of C in &F"}, {"btnCtoF", "Translation of F in &C"}}}},
+    {"rbtCon",
+     355,
+     "Enter speed :",
+     {{{"TimeChastoMin", "Translation of Kbit/c in &Kbyte/c"},
+       {"btnMintoChas", "Translation of Kbyte/c in K&bit/c"}}}},
+    {"rbtdlin",
+     355,
+     "Enter length :",
+     {{{"btnKgtoGr", "Translation of mile in &km"}, {"btnGrtoKg", "Translation of km in m&le"}}}},
+    {"radTime",
+     375,
+     "Enter time :",
+     {{{"TimeChastoMin", "Translation O`CLOCK of at &MINUTES"},
+       {"btnMintoChas", "Translation of MINUTES at &O`CLOCK"}}}},
+    {"radMassa",
+     355,
+     "Enter speed :",
+     {{{"btnKgtoGr", "Translation of KM/ch in &M/C "},
+       {"btnGrtoKg", "Translation М/С in &КМ/ch"}}}},
+};
 
 // The keypads edit a field the same way for both fields. The lengths they record wrap at 256 as
 // the program-wide bytes do, but the caret and undo use the real length, so a field the keypad
@@ -443,6 +543,33 @@ void ConverterWindow::rbtConClick() {
 }
 void ConverterWindow::rbtdlinClick() {
     ApplyMode(kLength);
+}
+
+void ConverterWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
+}
+
+// Gives the checked mode its prompt (text and position) and captions in the new language. Does
+// nothing when no mode is checked.
+void ConverterWindow::LanguageSwitched(Language language) {
+    const std::span<const ModeRelabel> modes = language == Language::Russian
+                                                   ? std::span<const ModeRelabel>(kRussianModes)
+                                                   : std::span<const ModeRelabel>(kEnglishModes);
+    for (const ModeRelabel &mode : modes) {
+        const auto *radio = findChild<QRadioButton *>(QLatin1String(mode.radio));
+        if (!radio || !radio->isChecked()) {
+            continue;
+        }
+        QWidget *prompt = findChild<QWidget *>(QStringLiteral("ibiTempData"));
+        SetCaption(prompt, QString::fromUtf8(mode.prompt));
+        prompt->move(mode.promptLeft, kPromptTop);
+        for (const auto &[control, text] : mode.captions) {
+            if (control) {
+                SetCaption(findChild<QWidget *>(QLatin1String(control)), QString::fromUtf8(text));
+            }
+        }
+        return;
+    }
 }
 
 void ConverterWindow::Convert(Conversion conversion) {

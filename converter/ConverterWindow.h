@@ -35,6 +35,8 @@ public:
     ConverterWindow(Navigation &navigation, std::function<bool()> englishChosen);
 
     void Build() override;
+    void ApplyFixedTexts(Language language) override;
+    void LanguageSwitched(Language language) override;  // relabels the checked mode
 
     ClickableImage *Image1 = nullptr;
     AutoSizeLabel *pre = nullptr;

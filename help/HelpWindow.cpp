@@ -10,6 +10,7 @@
 
 #include "core/IoError.h"
 #include "core/TextFile.h"
+#include "ui/LanguageTexts.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -36,6 +37,13 @@ const ControlRow kLayout[] = {
     {"RPom", Kind::Radio, 112, 8, 113, 25, kRadioLook},
     {"Rist", Kind::Radio, 272, 8, 153, 25, kRadioLook},
     {"ok1", Kind::Button, 432, 312, 73, 25},
+};
+
+// The fixed texts a language switch sets; the OK button keeps its caption.
+const FixedText kTexts[] = {
+    {nullptr, "Помощь", "Help"},
+    {"RPom", "Помощь", "Help"},
+    {"Rist", "История", "History"},
 };
 
 }  // namespace
@@ -74,6 +82,10 @@ void HelpWindow::Build() {
     OnClick(Rist, [this] { RistClick(); });
     OnClick(ok1, [this] { ok1Click(); });
     move(kPosition);
+}
+
+void HelpWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
 }
 
 // Checking the help button while the history shows runs RPomClick, which comes back here and

@@ -15,6 +15,7 @@ public:
     using Form::Form;
 
     void Build() override;
+    void ApplyFixedTexts(Language language) override;
 
     QRadioButton *RPom = nullptr;
     QRadioButton *Rist = nullptr;

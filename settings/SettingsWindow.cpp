@@ -7,13 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "about/AboutWindow.h"
-#include "converter/ConverterWindow.h"
+#include <array>
+
 #include "core/IoError.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "help/HelpWindow.h"
-#include "settings/LanguageTexts.h"
+#include "ui/LanguageTexts.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -58,11 +57,31 @@ const ControlRow kLayout[] = {
 const QColor kBackgrounds[] = {kGreen, kNavy, kTeal, kOlive, kGrey, kBlack};
 constexpr int kBlackIndex = 6;
 
+// The fixed texts a language switch sets. The language buttons' captions and OK never change, so
+// they are not here.
+const FixedText kTexts[] = {
+    {nullptr, "Настройки", "Options"},
+    {"L2", "Язык :", "Language :"},
+    {"L1", "Изменение цвета фона :", "Change of colour of a background :"},
+    {"rbtZel", "Зелёный", "Green"},
+    {"RbtSin", "Тёмно-синий", "dark blue"},
+    {"RbtRoz", "Бирюзовый", "Turquoise"},
+    {"RbtOL", "Оливковый", "Olive"},
+    {"RbtSer", "Серый", "Gray"},
+    {"black", "Чёрный", "Black"},
+    {"GBox", "Результат :", "Result :"},
+    {"Yesokr", "Округлять до целых чисел", "Round under whole numbers"},
+    {"Nookr", "Не округлять", "Not round"},
+};
+
 constexpr const char *kLoadFailure =
     "не обнаружен файл USAN.dat, или он повреждён, все значения программа установит по "
     "умолчанию, создав новый файл USAN.dat запустите программу ещё раз.";
 
 }  // namespace
+
+SettingsWindow::SettingsWindow(Navigation &navigation, Form &converter, Form &about, Form &help)
+    : Form(navigation), converter_(converter), about_(about), help_(help) {}
 
 void SettingsWindow::Build() {
     setObjectName(QStringLiteral("frmNastroici"));
@@ -129,8 +148,7 @@ void SettingsWindow::FormCreate() {
 void SettingsWindow::ApplyColour(int index) {
     ColourIndex = static_cast<std::uint8_t>(index);
     const QColor &background = kBackgrounds[index - 1];
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{FrmTempConv, frmSubform, this, frmPom}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{&converter_, &about_, this, &help_}) {
         SetWindowColour(window, background);
     }
 }
@@ -185,16 +203,23 @@ void SettingsWindow::en() {
     ApplyLanguage(0);
 }
 
-// Both language handlers: every window's fixed texts, then, only when the language really
-// changes, the checked mode's prompt and captions; then the flag and its byte in the file.
+void SettingsWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
+}
+
+// Both language handlers: the fixed texts of this window, the converter, About and help; then,
+// only when the language really changes, what each window relabels by its own state (the
+// converter's checked mode); then the flag and its byte in the file.
 void SettingsWindow::ApplyLanguage(int flag) {
     const Language language = flag == 1 ? Language::Russian : Language::English;
-    ApplyTexts(this, SettingsTexts(), language);
-    ApplyTexts(FrmTempConv, ConverterTexts(), language);
-    ApplyTexts(frmSubform, AboutTexts(), language);
-    ApplyTexts(frmPom, HelpTexts(), language);
+    const std::array<Form *, 4> windows{this, &converter_, &about_, &help_};
+    for (Form *window : windows) {
+        window->ApplyFixedTexts(language);
+    }
     if (LanguageFlag == 1 - flag) {
-        RelabelCheckedMode(FrmTempConv, language);
+        for (Form *window : windows) {
+            window->LanguageSwitched(language);
+        }
     }
     LanguageFlag = static_cast<std::uint8_t>(flag);
     WriteSettingByte(kLanguageOffset, LanguageFlag);

@@ -15,10 +15,12 @@ namespace vemo {
 
 class SettingsWindow : public Form {
 public:
-    using Form::Form;
+    // The colour and the language reach `converter`, `about` and `help` as well as this window.
+    SettingsWindow(Navigation &navigation, Form &converter, Form &about, Form &help);
 
     void Build() override;
     void FormCreate() override;
+    void ApplyFixedTexts(Language language) override;
 
     QGroupBox *L1 = nullptr;
     QRadioButton *rbtZel = nullptr;
@@ -53,6 +55,10 @@ public:
 private:
     void ApplyColour(int index);
     void ApplyLanguage(int language);
+
+    Form &converter_;
+    Form &about_;
+    Form &help_;
 };
 
 extern SettingsWindow *frmNastroici;

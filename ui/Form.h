@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/LanguageTexts.h"
 #include "ui/Navigation.h"
 #include "ui/Toolkit.h"
 
@@ -24,6 +25,12 @@ public:
     virtual void Build() = 0;
     // The creation handler; runs right after Build, during start-up.
     virtual void FormCreate() {}
+
+    // A language switch reaches every window in two rounds. First each window sets its fixed texts
+    // in the new language; then, only when the language really changed, each relabels what
+    // depends on its own state, such as the texts of a checked option.
+    virtual void ApplyFixedTexts(Language /*language*/) {}
+    virtual void LanguageSwitched(Language /*language*/) {}
 
     // Shows the window (restoring it when minimised), brings it up and gives it the focus.
     void ShowAndFocus();
