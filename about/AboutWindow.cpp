@@ -13,8 +13,6 @@
 
 namespace vemo {
 
-AboutWindow *frmSubform = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 361;

@@ -42,6 +42,4 @@ private:
     void FitToControls();
 };
 
-extern AboutWindow *frmSubform;
-
 }  // namespace vemo

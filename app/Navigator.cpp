@@ -3,6 +3,7 @@
 #include "app/Navigator.h"
 
 #include "about/AboutWindow.h"
+#include "app/Program.h"
 #include "converter/ConverterWindow.h"
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"

@@ -12,6 +12,12 @@
 #include "settings/SettingsWindow.h"
 
 namespace vemo {
+
+ConverterWindow *FrmTempConv = nullptr;
+AboutWindow *frmSubform = nullptr;
+HelpWindow *frmPom = nullptr;
+SettingsWindow *frmNastroici = nullptr;
+
 namespace {
 // The window icon's sizes, device pixels: title bars and task switchers up to a 200 % desktop
 // (32 x 32 logical at most, 64 device). The window system receives every size at start, so the

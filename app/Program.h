@@ -13,6 +13,13 @@ class AboutWindow;
 class HelpWindow;
 class SettingsWindow;
 
+// The program's four windows, reachable from start-up to the end. Each reference is set as soon as
+// its window object exists, before the window is built and its creation handler runs.
+extern ConverterWindow *FrmTempConv;
+extern AboutWindow *frmSubform;
+extern HelpWindow *frmPom;
+extern SettingsWindow *frmNastroici;
+
 class Program {
 public:
     // Creates the converter, About, help and settings windows in that order, each hidden. The

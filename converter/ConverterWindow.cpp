@@ -32,8 +32,6 @@ namespace vemo {
 std::uint8_t EntryLength = 0;
 std::uint8_t RateEntryLength = 0;
 
-ConverterWindow *FrmTempConv = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 792;

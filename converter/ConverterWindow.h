@@ -123,6 +123,4 @@ private:
     std::function<bool()> englishChosen_;
 };
 
-extern ConverterWindow *FrmTempConv;
-
 }  // namespace vemo

@@ -15,8 +15,6 @@
 
 namespace vemo {
 
-HelpWindow *frmPom = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 515;

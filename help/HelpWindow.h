@@ -39,6 +39,4 @@ private:
     int lineCount_ = 1;  // the text holds one empty line when built
 };
 
-extern HelpWindow *frmPom;
-
 }  // namespace vemo

@@ -17,8 +17,6 @@
 
 namespace vemo {
 
-SettingsWindow *frmNastroici = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 384;

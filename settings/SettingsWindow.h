@@ -61,6 +61,4 @@ private:
     Form &help_;
 };
 
-extern SettingsWindow *frmNastroici;
-
 }  // namespace vemo
