@@ -12,7 +12,6 @@
 #include "ui/Layout.h"
 
 namespace vemo {
-
 namespace {
 
 constexpr int kClientWidth = 361;

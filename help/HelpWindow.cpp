@@ -14,7 +14,6 @@
 #include "ui/Layout.h"
 
 namespace vemo {
-
 namespace {
 
 constexpr int kClientWidth = 515;

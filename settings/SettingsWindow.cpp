@@ -16,7 +16,6 @@
 #include "ui/Layout.h"
 
 namespace vemo {
-
 namespace {
 
 constexpr int kClientWidth = 384;
