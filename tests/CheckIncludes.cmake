@@ -24,14 +24,16 @@ foreach(folder IN LISTS folders)
     foreach(file IN LISTS files)
         file(RELATIVE_PATH source ${SOURCE_DIR} ${file})
         get_filename_component(directory ${file} DIRECTORY)
-        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
         foreach(line IN LISTS lines)
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" name "${line}")
-            # As the compiler looks: beside the including file first, then from the project's root.
-            # What is found in neither is generated (Qt's moc output) and belongs to no layer.
-            if(EXISTS ${directory}/${name})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" name
+                   "${line}")
+            # As the compiler looks: beside the including file first (for quotes), then from the
+            # project's root. What is found in neither is the system's, Qt's or generated (moc
+            # output) and belongs to no layer.
+            if(line MATCHES "\"" AND EXISTS ${directory}/${name})
                 get_filename_component(included ${directory}/${name} ABSOLUTE)
-            elseif(EXISTS ${SOURCE_DIR}/${name})
+            elseif(EXISTS ${SOURCE_DIR}/${name} AND NOT IS_DIRECTORY ${SOURCE_DIR}/${name})
                 get_filename_component(included ${SOURCE_DIR}/${name} ABSOLUTE)
             else()
                 continue()
