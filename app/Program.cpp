@@ -4,26 +4,41 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QRadioButton>
 
-#include "about/unit322.h"
-#include "converter/Unit32CL.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 
 namespace vemo {
+
+ConverterWindow *FrmTempConv = nullptr;
+AboutWindow *frmSubform = nullptr;
+HelpWindow *frmPom = nullptr;
+SettingsWindow *frmNastroici = nullptr;
+
 namespace {
 // The window icon's sizes, device pixels: title bars and task switchers up to a 200 % desktop
 // (32 x 32 logical at most, 64 device). The window system receives every size at start, so the
 // 128 and 256 pixel renderings, a quarter of a megabyte of pixels, are left to the desktop's icon
 // theme.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64};
+
+// The converter's modes speak English while the settings window's English button is checked. That
+// is not always what LanguageFlag says: when the settings could be neither read nor written, no
+// language button is checked, whatever the flag holds, and the modes speak Russian.
+bool EnglishChosen() {
+    return frmNastroici && frmNastroici->eng->isChecked();
+}
+
 }  // namespace
 
 Program::Program() {
-    converter_ = CreateForm(FrmTempConv);
-    about_ = CreateForm(frmSubform);
-    help_ = CreateForm(frmPom);
-    settings_ = CreateForm(frmNastroici);
+    converter_ = CreateForm(FrmTempConv, navigator_, EnglishChosen);
+    about_ = CreateForm(frmSubform, navigator_);
+    help_ = CreateForm(frmPom, navigator_);
+    settings_ = CreateForm(frmNastroici, navigator_, *converter_, *about_, *help_);
 }
 
 Program::~Program() {

@@ -4,12 +4,21 @@
 
 #include <memory>
 
+#include "app/Navigator.h"
+
 namespace vemo {
 
-class TFrmTempConv;
-class TfrmSubform;
-class TfrmPom;
-class TfrmNastroici;
+class ConverterWindow;
+class AboutWindow;
+class HelpWindow;
+class SettingsWindow;
+
+// The program's four windows, reachable from start-up to the end. Each reference is set as soon as
+// its window object exists, before the window is built and its creation handler runs.
+extern ConverterWindow *FrmTempConv;
+extern AboutWindow *frmSubform;
+extern HelpWindow *frmPom;
+extern SettingsWindow *frmNastroici;
 
 class Program {
 public:
@@ -24,10 +33,11 @@ public:
     int Run();
 
 private:
-    std::unique_ptr<TFrmTempConv> converter_;
-    std::unique_ptr<TfrmSubform> about_;
-    std::unique_ptr<TfrmPom> help_;
-    std::unique_ptr<TfrmNastroici> settings_;
+    Navigator navigator_;
+    std::unique_ptr<ConverterWindow> converter_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<SettingsWindow> settings_;
 };
 
 // Application-wide settings made right after the application object exists.

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/Program.h"
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
+#include "help/HelpWindow.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ namespace {
 // before the application object goes.
 std::unique_ptr<vemo::Program> program;
 
-vemo::TFrmTempConv &Converter() {
+vemo::ConverterWindow &Converter() {
     static QTemporaryDir folder;
     if (!program) {
         QDir::setCurrent(folder.path());
@@ -38,7 +38,7 @@ vemo::TFrmTempConv &Converter() {
 }
 
 void BM_PressWithLinesInTheList(benchmark::State &state) {
-    vemo::TFrmTempConv &converter = Converter();
+    vemo::ConverterWindow &converter = Converter();
     converter.radTime->click();
     converter.edtTempData->setText(QStringLiteral("1.5"));
     converter.memOutput->clear();

@@ -27,14 +27,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 #include "core/FloatErrors.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/Windows1251.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -16,11 +16,11 @@
 #include <functional>
 #include <string>
 
-#include "about/unit322.h"
-#include "converter/Unit32CL.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace vemo {

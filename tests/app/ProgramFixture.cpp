@@ -2,7 +2,8 @@
 // The window tests' common fixture.
 #include "tests/app/ProgramFixture.h"
 
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 
 namespace vemo {

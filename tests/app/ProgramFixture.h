@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "app/Toolkit.h"
+#include "ui/Toolkit.h"
 
 namespace vemo {
 

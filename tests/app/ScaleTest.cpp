@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "about/unit322.h"
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -3,14 +3,17 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
-#include "about/unit322.h"
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {
@@ -66,6 +69,27 @@ TEST_F(StartUp, WindowsHaveFixedClientAreasTheirTitleBarsAndTheGreenBackground) 
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
     EXPECT_EQ(frmPom->pos(), QPoint(424, 420));
+}
+
+// The modes speak the language of the settings window's checked button, not of LanguageFlag: when
+// the settings can be neither read nor written, no language button is checked and the flag keeps
+// its zero, and the modes speak Russian.
+TEST_F(StartUp, ModesSpeakRussianWhileNoLanguageButtonIsChecked) {
+    const QString settings = QString::fromLatin1(kSettingsFileName);
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(DefaultSettingsBytes());
+    }
+    QFile::setPermissions(settings, QFile::ReadOwner);
+    Start();
+    FrmTempConv->show();
+    ASSERT_FALSE(frmNastroici->rus->isChecked());
+    ASSERT_FALSE(frmNastroici->eng->isChecked());
+    ASSERT_EQ(LanguageFlag, 0);
+    QTest::mouseClick(FrmTempConv->radTime, Qt::LeftButton);
+    EXPECT_EQ(FrmTempConv->ibiTempData->text(), QStringLiteral("Введите время :"));
+    EXPECT_EQ(FrmTempConv->TimeChastoMin->text(), QStringLiteral("Перевод ЧАСОВ в &МИНУТЫ"));
 }
 
 TEST_F(StartUp, ExitAndTheMainCloseBoxRequestTermination) {

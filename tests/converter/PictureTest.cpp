@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
-#include "settings/Unit3222.h"
+#include "converter/ConverterWindow.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -12,7 +12,7 @@
 #include <bit>
 #include <cmath>
 
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 #include "core/SettingsFile.h"
 #include "tests/app/ProgramFixture.h"
 

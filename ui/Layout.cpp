@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building windows from control tables, and the small widget kinds the windows need.
-#include "app/Layout.h"
+#include "ui/Layout.h"
 
 #include <QApplication>
 #include <QCheckBox>

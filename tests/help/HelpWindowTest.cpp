@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: its layout, the help text and the history from the files beside the program,
 // the switch between them, unreadable files and the way back to the converter.
-#include "help/Unit1.h"
+#include "help/HelpWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,9 +15,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

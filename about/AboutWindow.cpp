@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window.
-#include "about/unit322.h"
+#include "about/AboutWindow.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
 
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
+#include "core/Settings.h"
+#include "ui/LanguageTexts.h"
+#include "ui/Layout.h"
 
 namespace vemo {
-
-TfrmSubform *frmSubform = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 361;
@@ -36,9 +34,20 @@ const ControlRow kLayout[] = {
     {"Button1", Kind::Button, 288, 136, 73, 25, {.px = 13, .family = "Arial", .hand = true}},
 };
 
+// The fixed texts a language switch sets. The link goes back to its unclicked form on every
+// switch.
+const FixedText kTexts[] = {
+    {nullptr, "О программе", "About"},
+    {"Label1", "Разработчик : ", "The developer :"},
+    {"Label2", "Версия программы :", "The version of the program :"},
+    {"Label3", "2.3.2 (от 31.03.04)", "2.3.2 (From 31.03.04)"},
+    {"stxTop", "Подробное описание", "The detailed description"},
+    {"Label4", kDeveloperRussian, kDeveloperEnglish},
+};
+
 }  // namespace
 
-void TfrmSubform::Build() {
+void AboutWindow::Build() {
     setObjectName(QStringLiteral("frmSubform"));
     SetUpWindow(TitleBar::None, kClientWidth, kClientHeight, {"MS Sans Serif", 16, true});
     BuildControls(this, kLayout);
@@ -64,22 +73,24 @@ void TfrmSubform::Build() {
     CentreOnDesktop(this);
 }
 
-void TfrmSubform::ChangeFocus() {
+void AboutWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
+}
+
+void AboutWindow::ChangeFocus() {
     stxTop->setText(LanguageFlag == 1
                         ? QStringLiteral("Читайте ReadMe,поставляется с программой")
                         : QStringLiteral("Read ReadMe, is delivered with the program"));
 }
 
-void TfrmSubform::ReturnToMein() {
-    FrmTempConv->show();
-    hide();
-    FrmTempConv->ShowAndFocus();
+void AboutWindow::ReturnToMein() {
+    Navigate().BackFromAbout();
     stxTop->setText(LanguageFlag == 1 ? QStringLiteral("Подробное описание")
                                       : QStringLiteral("The detailed description"));
 }
 
 // Controls of a hidden window report their new sizes when it shows, before it appears.
-bool TfrmSubform::eventFilter(QObject *watched, QEvent *event) {
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
         FitToControls();
     }
@@ -87,7 +98,7 @@ bool TfrmSubform::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // Enter presses the default button wherever the focus is.
-void TfrmSubform::keyPressEvent(QKeyEvent *event) {
+void AboutWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Button1->click();
         return;
@@ -95,7 +106,7 @@ void TfrmSubform::keyPressEvent(QKeyEvent *event) {
     Form::keyPressEvent(event);
 }
 
-void TfrmSubform::FitToControls() {
+void AboutWindow::FitToControls() {
     const QRect controls = childrenRect();
     FixClientSize(this, std::max(kClientWidth, controls.right() + 1),
                   std::max(kClientHeight, controls.bottom() + 1));

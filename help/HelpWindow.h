@@ -2,7 +2,7 @@
 // The help window: shows the help text or the version history, both delivered beside the program.
 #pragma once
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -10,9 +10,12 @@ class QRadioButton;
 
 namespace vemo {
 
-class TfrmPom : public Form {
+class HelpWindow : public Form {
 public:
+    using Form::Form;
+
     void Build() override;
+    void ApplyFixedTexts(Language language) override;
 
     QRadioButton *RPom = nullptr;
     QRadioButton *Rist = nullptr;
@@ -35,7 +38,5 @@ private:
 
     int lineCount_ = 1;  // the text holds one empty line when built
 };
-
-extern TfrmPom *frmPom;
 
 }  // namespace vemo

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The click rule, the default exception display, termination and the message seam.
-#include "app/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // whose handlers do the work.
 #pragma once
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -13,10 +13,14 @@ class QRadioButton;
 
 namespace vemo {
 
-class TfrmNastroici : public Form {
+class SettingsWindow : public Form {
 public:
+    // The colour and the language reach `converter`, `about` and `help` as well as this window.
+    SettingsWindow(Navigation &navigation, Form &converter, Form &about, Form &help);
+
     void Build() override;
     void FormCreate() override;
+    void ApplyFixedTexts(Language language) override;
 
     QGroupBox *L1 = nullptr;
     QRadioButton *rbtZel = nullptr;
@@ -51,8 +55,10 @@ public:
 private:
     void ApplyColour(int index);
     void ApplyLanguage(int language);
-};
 
-extern TfrmNastroici *frmNastroici;
+    Form &converter_;
+    Form &about_;
+    Form &help_;
+};
 
 }  // namespace vemo

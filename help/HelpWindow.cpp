@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help window.
-#include "help/Unit1.h"
+#include "help/HelpWindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,15 +8,12 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
 #include "core/IoError.h"
 #include "core/TextFile.h"
+#include "ui/LanguageTexts.h"
+#include "ui/Layout.h"
 
 namespace vemo {
-
-TfrmPom *frmPom = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 515;
@@ -39,9 +36,16 @@ const ControlRow kLayout[] = {
     {"ok1", Kind::Button, 432, 312, 73, 25},
 };
 
+// The fixed texts a language switch sets; the OK button keeps its caption.
+const FixedText kTexts[] = {
+    {nullptr, "Помощь", "Help"},
+    {"RPom", "Помощь", "Help"},
+    {"Rist", "История", "History"},
+};
+
 }  // namespace
 
-void TfrmPom::Build() {
+void HelpWindow::Build() {
     setObjectName(QStringLiteral("frmPom"));
     setWindowTitle(QStringLiteral("Помощь"));
     SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight,
@@ -77,35 +81,38 @@ void TfrmPom::Build() {
     move(kPosition);
 }
 
+void HelpWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
+}
+
 // Checking the help button while the history shows runs RPomClick, which comes back here and
 // shows the help text; the steps below then show it afresh, so it appears once.
-void TfrmPom::ShowHelp() {
+void HelpWindow::ShowHelp() {
     SetChecked(RPom, true);
     ClearText();
     ShowAndFocus();
     AppendFile(kHelpFile);
 }
 
-void TfrmPom::RPomClick() {
+void HelpWindow::RPomClick() {
     ShowHelp();
 }
 
-void TfrmPom::RistClick() {
+void HelpWindow::RistClick() {
     ClearText();
     AppendFile(kHistoryFile);
 }
 
-void TfrmPom::ok1Click() {
-    hide();
-    FrmTempConv->ShowAndFocus();
+void HelpWindow::ok1Click() {
+    Navigate().BackFromHelp();
 }
 
-void TfrmPom::ClearText() {
+void HelpWindow::ClearText() {
     textwqw->clear();
     lineCount_ = 0;
 }
 
-void TfrmPom::AppendFile(const char *fileName) {
+void HelpWindow::AppendFile(const char *fileName) {
     try {
         AppendLines(fileName);
     } catch (const IoError &) {
@@ -121,7 +128,7 @@ void TfrmPom::AppendFile(const char *fileName) {
 // line separators rather than paragraph breaks: the text area then keeps a fraction of the
 // paragraphs, which is what makes a file of many megabytes quick to show, while its plain text
 // and what is copied from it still give one line per line of the file.
-void TfrmPom::AppendLines(const char *fileName) {
+void HelpWindow::AppendLines(const char *fileName) {
     const int before = lineCount_;
     QString text;
     const auto finish = qScopeGuard([this, &text, before] {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window properties shared by the four windows.
-#include "app/Form.h"
+#include "ui/Form.h"
 
 #include <QFont>
 
-#include "app/Layout.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 
-Form::Form() : QWidget(nullptr) {}
+Form::Form(Navigation &navigation) : QWidget(nullptr), navigation_(navigation) {}
 
 void Form::ShowAndFocus() {
     if (isMinimized()) {

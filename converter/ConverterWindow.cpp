@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window: its layout, the six modes and the conversion buttons.
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,28 +13,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string_view>
+#include <utility>
 
-#include "about/unit322.h"
-#include "app/Layout.h"
 #include "core/Conversions.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
-#include "settings/Unit3222.h"
+#include "ui/LanguageTexts.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 
-std::uint8_t ColourIndex = 0;
-std::uint8_t LanguageFlag = 0;
-std::uint8_t NookrFlag = 0;
-std::uint8_t YesokrFlag = 0;
 std::uint8_t EntryLength = 0;
 std::uint8_t RateEntryLength = 0;
-
-TFrmTempConv *FrmTempConv = nullptr;
 
 namespace {
 
@@ -187,6 +183,103 @@ const ModeRow kTemperature{
     {219, "Введите температуру :", "Перевод градусов С в градусы F",
      "Перевод градусов F в градусы C"}};
 
+// The fixed texts a language switch sets. "&" marks the accelerator letter; "Translation М/С in
+// &КМ/ch" writes М, С and К in Cyrillic.
+const FixedText kTexts[] = {
+    {"Image1", "Справка", "Help", true},
+    {"pre", "Преобразование :", "Transformation :"},
+    {"rez", "Полученный результат :", "The received result :"},
+    {"PRIMcurs", "Применить", "Apply"},
+    {"Close", "Очистить результат", "Clear result"},
+    {"Vixod", "Выход", "Exit"},
+    {"btnAbout", "О программе", "About"},
+    {"Button1", "Настройки", "Options"},
+    {"radTemp", "денежных единиц", "Monetary units"},
+    {"radTime", "времени", "Time"},
+    {"radMassa", "скорости", "Speeds"},
+    {"rbtTemp", "температуры", "Temperatures"},
+    {"rbtCon", "скорости соединения", "speeds connected"},
+    {"rbtdlin", "меры длины", "linear measures"},
+    {"btnFtoC", "Перевод ДОЛЛАРОВ в &РУБЛИ", "Translation of DOLLARS in &ROBLES"},
+    {"btnCtoF", "Перевод РУБЛЕЙ в &ДОЛЛАРЫ", "Translation of ROBLES in &DOLLARS"},
+    {"TimeChastoMin", "Перевод ЧАСОВ в &МИНУТЫ", "Translation O`CLOCK of at &MINUTES"},
+    {"btnMintoChas", "Перевод МИНУТ в &ЧАСЫ", "Translation of MINUTES at &O`CLOCK"},
+    {"btnKgtoGr", "Перевод КМ/Ч в &М/С", "Translation of KM/ch in &M/C "},
+    {"btnGrtoKg", "Перевод М/С в &КМ/Ч ", "Translation М/С in &КМ/ch"},
+    {"N1", "Очистить всё", "Clear all"},
+    {"N2", "« Отменить ввод", "« Undo"},
+    {"N5", "« Отменить ввод", "« Undo"},
+    {"N6", "Очистить всё", "Clear all"},
+};
+
+// What a language switch gives the checked mode: the prompt's position and text, and up to three
+// more captions (the money mode's rate prompt among them). These differ in places from the modes'
+// own texts above.
+struct ModeRelabel {
+    const char *radio;
+    int promptLeft;
+    const char *prompt;
+    std::array<std::pair<const char *, const char *>, 3> captions;
+};
+
+// "Введите скорость:" has no blank before the colon here, and the money rate prompt ends with
+// a blank; in "Перевод градусов С в градусы F" the first С is Cyrillic.
+const ModeRelabel kRussianModes[] = {
+    {"rbtTemp",
+     220,
+     "Введите температуру :",
+     {{{"btnFtoC", "Перевод градусов С в градусы F"},
+       {"btnCtoF", "Перевод градусов F в градусы C"}}}},
+    {"radTime", 300, "Введите время :", {}},
+    {"radMassa",
+     275,
+     "Введите скорость:",
+     {{{"btnKgtoGr", "Перевод КМ/Ч в &М/С"}, {"btnGrtoKg", "Перевод М/С в &КМ/Ч "}}}},
+    {"rbtCon",
+     275,
+     "Введите скорость:",
+     {{{"TimeChastoMin", "Перевод Кбит/с в Кбайт/с"},
+       {"btnMintoChas", "Перевод Кбайт/с в Кбит/с"}}}},
+    {"radTemp",
+     300,
+     "Введите число :",
+     {{{"CURS", "Введите курс доллара : "},
+       {"btnFtoC", "Перевод ДОЛЛАРОВ в &РУБЛИ"},
+       {"btnCtoF", "Перевод РУБЛЕЙ в &ДОЛЛАРЫ"}}}},
+    {"rbtdlin",
+     315,
+     "Введите длину :",
+     {{{"btnKgtoGr", "Перевод миль в км"}, {"btnGrtoKg", "Перевод км в мили"}}}},
+};
+
+// The English money rate prompt has no colon here.
+const ModeRelabel kEnglishModes[] = {
+    {"radTemp", 330, "Enter number :", {{{"CURS", "Enter a rate of dollar "}}}},
+    {"rbtTemp",
+     285,
+     "Enter temperatures :",
+     {{{"btnFtoC", "Translation of C in &F"}, {"btnCtoF", "Translation of F in &C"}}}},
+    {"rbtCon",
+     355,
+     "Enter speed :",
+     {{{"TimeChastoMin", "Translation of Kbit/c in &Kbyte/c"},
+       {"btnMintoChas", "Translation of Kbyte/c in K&bit/c"}}}},
+    {"rbtdlin",
+     355,
+     "Enter length :",
+     {{{"btnKgtoGr", "Translation of mile in &km"}, {"btnGrtoKg", "Translation of km in m&le"}}}},
+    {"radTime",
+     375,
+     "Enter time :",
+     {{{"TimeChastoMin", "Translation O`CLOCK of at &MINUTES"},
+       {"btnMintoChas", "Translation of MINUTES at &O`CLOCK"}}}},
+    {"radMassa",
+     355,
+     "Enter speed :",
+     {{{"btnKgtoGr", "Translation of KM/ch in &M/C "},
+       {"btnGrtoKg", "Translation М/С in &КМ/ch"}}}},
+};
+
 // The keypads edit a field the same way for both fields. The lengths they record wrap at 256 as
 // the program-wide bytes do, but the caret and undo use the real length, so a field the keypad
 // pushed past 255 characters keeps working.
@@ -247,7 +340,10 @@ std::u16string_view View(const QString &text) {
 
 }  // namespace
 
-void TFrmTempConv::Build() {
+ConverterWindow::ConverterWindow(Navigation &navigation, std::function<bool()> englishChosen)
+    : Form(navigation), englishChosen_(std::move(englishChosen)) {}
+
+void ConverterWindow::Build() {
     setObjectName(QStringLiteral("FrmTempConv"));
     setWindowTitle(QStringLiteral("Vemo3.PRO.CL"));
     SetUpWindow(TitleBar::SystemMenuAndMinimise, kClientWidth, kClientHeight, {"Arial", 19});
@@ -324,7 +420,7 @@ void TFrmTempConv::Build() {
     CentreOnDesktop(this);
 }
 
-void TFrmTempConv::BuildKeypads() {
+void ConverterWindow::BuildKeypads() {
     PmuEditor = new QMenu(this);
     PmuEditor->setObjectName(QStringLiteral("PmuEditor"));
     AddDigitItems(PmuEditor, "1234567890",
@@ -348,45 +444,45 @@ void TFrmTempConv::BuildKeypads() {
     AttachKeypad(edtUSA, PoupCurs, [this] { Cli(); });
 }
 
-void TFrmTempConv::PmuEditorPopup() {
+void ConverterWindow::PmuEditorPopup() {
     N2->setEnabled(!edtTempData->text().isEmpty());
 }
-void TFrmTempConv::EditorDigit(char digit) {
+void ConverterWindow::EditorDigit(char digit) {
     KeypadAppend(edtTempData, EntryLength, QString(QLatin1Char(digit)));
 }
-void TFrmTempConv::N3Click() {
+void ConverterWindow::N3Click() {
     KeypadPoint(edtTempData, EntryLength);
 }
-void TFrmTempConv::N1Click() {
+void ConverterWindow::N1Click() {
     edtTempData->clear();
 }
-void TFrmTempConv::N2Click() {
+void ConverterWindow::N2Click() {
     KeypadUndo(edtTempData);
 }
 
 // Digits and the point are offered while the rate field holds fewer than 5 characters.
-void TFrmTempConv::Cli() {
+void ConverterWindow::Cli() {
     RateEntryLength = static_cast<std::uint8_t>(edtUSA->text().size());
     const bool room = edtUSA->text().size() < kRateLimit;
     for (QAction *item : {f1, N12, N22, N32, N42, N52, N62, N72, N82, N92, N4}) {
         item->setEnabled(room);
     }
 }
-void TFrmTempConv::RateDigit(char digit) {
+void ConverterWindow::RateDigit(char digit) {
     KeypadAppend(edtUSA, RateEntryLength, QString(QLatin1Char(digit)));
 }
-void TFrmTempConv::N4Click() {
+void ConverterWindow::N4Click() {
     KeypadPoint(edtUSA, RateEntryLength);
 }
-void TFrmTempConv::N6Click() {
+void ConverterWindow::N6Click() {
     edtUSA->clear();
 }
-void TFrmTempConv::N5Click() {
+void ConverterWindow::N5Click() {
     KeypadUndo(edtUSA);
 }
 
-void TFrmTempConv::ApplyMode(const ModeRow &mode) {
-    const bool english = frmNastroici && frmNastroici->eng->isChecked();
+void ConverterWindow::ApplyMode(const ModeRow &mode) {
+    const bool english = englishChosen_();
     const ModeTexts &texts = english ? mode.english : mode.russian;
     ibiTempData->move(texts.promptLeft, kPromptTop);
     ibiTempData->setText(QString::fromUtf8(texts.prompt));
@@ -414,16 +510,16 @@ void TFrmTempConv::ApplyMode(const ModeRow &mode) {
     PRIMcurs->setEnabled(money);
 }
 
-void TFrmTempConv::radTempClick() {
+void ConverterWindow::radTempClick() {
     ApplyMode(kMoney);
     LoadRate();
 }
 
-void TFrmTempConv::LoadRate() {
+void ConverterWindow::LoadRate() {
     edtUSA->setText(QString::fromStdString(FormatFixed(ReadRate(), 2)));
 }
 
-void TFrmTempConv::PR() {
+void ConverterWindow::PR() {
     const double rate = StoreDouble(ParseNumber(View(edtUSA->text())).value);
     if (rate > 0) {
         WriteRate(rate);
@@ -431,69 +527,96 @@ void TFrmTempConv::PR() {
         memOutput->appendPlainText(QStringLiteral("введите курс больше 0"));
     }
 }
-void TFrmTempConv::radTimeClick() {
+void ConverterWindow::radTimeClick() {
     ApplyMode(kTime);
 }
-void TFrmTempConv::radMassaClick() {
+void ConverterWindow::radMassaClick() {
     ApplyMode(kSpeed);
 }
-void TFrmTempConv::rbtTempClick() {
+void ConverterWindow::rbtTempClick() {
     ApplyMode(kTemperature);
 }
-void TFrmTempConv::rbtConClick() {
+void ConverterWindow::rbtConClick() {
     ApplyMode(kConnection);
 }
-void TFrmTempConv::rbtdlinClick() {
+void ConverterWindow::rbtdlinClick() {
     ApplyMode(kLength);
 }
 
-void TFrmTempConv::Convert(Conversion conversion) {
+void ConverterWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
+}
+
+// Gives the checked mode its prompt (text and position) and captions in the new language. Does
+// nothing when no mode is checked.
+void ConverterWindow::LanguageSwitched(Language language) {
+    const std::span<const ModeRelabel> modes = language == Language::Russian
+                                                   ? std::span<const ModeRelabel>(kRussianModes)
+                                                   : std::span<const ModeRelabel>(kEnglishModes);
+    for (const ModeRelabel &mode : modes) {
+        const auto *radio = findChild<QRadioButton *>(QLatin1String(mode.radio));
+        if (!radio || !radio->isChecked()) {
+            continue;
+        }
+        QWidget *prompt = findChild<QWidget *>(QStringLiteral("ibiTempData"));
+        SetCaption(prompt, QString::fromUtf8(mode.prompt));
+        prompt->move(mode.promptLeft, kPromptTop);
+        for (const auto &[control, text] : mode.captions) {
+            if (control) {
+                SetCaption(findChild<QWidget *>(QLatin1String(control)), QString::fromUtf8(text));
+            }
+        }
+        return;
+    }
+}
+
+void ConverterWindow::Convert(Conversion conversion) {
     const std::string line = ConvertLine(conversion, View(edtTempData->text()),
                                          View(edtUSA->text()), {NookrFlag == 1, YesokrFlag == 1});
     memOutput->appendPlainText(QString::fromStdString(line));
 }
 
 // Each pair serves two modes; the button converts by the mode that is checked.
-void TFrmTempConv::ConvertFtoC() {
+void ConverterWindow::ConvertFtoC() {
     Convert(rbtTemp->isChecked() ? Conversion::CelsiusToFahrenheit : Conversion::DollarsToRoubles);
 }
-void TFrmTempConv::ConvertCtoF() {
+void ConverterWindow::ConvertCtoF() {
     Convert(rbtTemp->isChecked() ? Conversion::FahrenheitToCelsius : Conversion::RoublesToDollars);
 }
-void TFrmTempConv::CHtoM() {
+void ConverterWindow::CHtoM() {
     Convert(radTime->isChecked() ? Conversion::HoursToMinutes : Conversion::KbitToKbyte);
 }
-void TFrmTempConv::MtoCH() {
+void ConverterWindow::MtoCH() {
     Convert(radTime->isChecked() ? Conversion::MinutesToHours : Conversion::KbyteToKbit);
 }
-void TFrmTempConv::KgtoGr() {
+void ConverterWindow::KgtoGr() {
     Convert(radMassa->isChecked() ? Conversion::KmhToMs : Conversion::MilesToKm);
 }
-void TFrmTempConv::GrtoKg() {
+void ConverterWindow::GrtoKg() {
     Convert(radMassa->isChecked() ? Conversion::MsToKmh : Conversion::KmToMiles);
 }
 
-void TFrmTempConv::all() {
+void ConverterWindow::all() {
     memOutput->clear();
 }
 
-void TFrmTempConv::TfrmExit() {
+void ConverterWindow::TfrmExit() {
     RequestTermination();
 }
 
-void TFrmTempConv::abount() {
-    frmSubform->ShowAndFocus();
+void ConverterWindow::abount() {
+    Navigate().OpenAbout();
 }
 
-void TFrmTempConv::nast() {
-    frmNastroici->ShowAndFocus();
+void ConverterWindow::nast() {
+    Navigate().OpenSettings();
 }
 
-void TFrmTempConv::Pom() {
-    frmPom->ShowHelp();
+void ConverterWindow::Pom() {
+    Navigate().OpenHelp();
 }
 
-void TFrmTempConv::closeEvent(QCloseEvent *event) {
+void ConverterWindow::closeEvent(QCloseEvent *event) {
     RequestTermination();
     event->accept();
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window, the program's main window: the input field, the output list, the six mode
 // buttons, the three pairs of conversion buttons, the exchange-rate controls and the way to the
-// other windows. Also home of the program-wide settings bytes.
+// other windows.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QAction;
 class QLabel;
@@ -24,19 +25,18 @@ class ClickableImage;
 struct ModeRow;
 enum class Conversion;
 
-// The settings read from USAN.dat: zero until the file is read.
-extern std::uint8_t ColourIndex;   // 1 green .. 6 black
-extern std::uint8_t LanguageFlag;  // 1 Russian, 0 English
-extern std::uint8_t NookrFlag;     // 1: results truncated to hundredths
-extern std::uint8_t YesokrFlag;    // 1: results rounded to whole numbers
-
 // The input and rate fields' lengths as the keypads last read them, modulo 256.
 extern std::uint8_t EntryLength;
 extern std::uint8_t RateEntryLength;
 
-class TFrmTempConv : public Form {
+class ConverterWindow : public Form {
 public:
+    // `englishChosen` tells the modes whether the interface speaks English.
+    ConverterWindow(Navigation &navigation, std::function<bool()> englishChosen);
+
     void Build() override;
+    void ApplyFixedTexts(Language language) override;
+    void LanguageSwitched(Language language) override;  // relabels the checked mode
 
     ClickableImage *Image1 = nullptr;
     AutoSizeLabel *pre = nullptr;
@@ -119,8 +119,8 @@ private:
     void LoadRate();
     void BuildKeypads();
     void Convert(Conversion conversion);
-};
 
-extern TFrmTempConv *FrmTempConv;
+    std::function<bool()> englishChosen_;
+};
 
 }  // namespace vemo

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its layout and size, the read-me hint, and the way back to the converter.
-#include "about/unit322.h"
+#include "about/AboutWindow.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,10 +8,11 @@
 
 #include <utility>
 
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
-#include "settings/Unit3222.h"
+#include "converter/ConverterWindow.h"
+#include "core/Settings.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window: layout, the six modes in both languages, conversions through clicks.
-#include "converter/Unit32CL.h"
+#include "converter/ConverterWindow.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -9,9 +9,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/Layout.h"
-#include "settings/Unit3222.h"
+#include "core/Settings.h"
+#include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

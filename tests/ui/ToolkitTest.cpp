@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The click rule, the default exception display and the message seam, on bare widgets.
-#include "app/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window: loading at start, colours, the two options and OK, with USAN.dat in a
 // temporary current directory.
-#include "settings/Unit3222.h"
+#include "settings/SettingsWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,12 +12,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "about/unit322.h"
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
+#include "about/AboutWindow.h"
+#include "converter/ConverterWindow.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
+#include "help/HelpWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window and the loader of the stored settings.
-#include "settings/Unit3222.h"
+#include "settings/SettingsWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "about/unit322.h"
-#include "app/Layout.h"
-#include "converter/Unit32CL.h"
+#include <array>
+
 #include "core/IoError.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "help/Unit1.h"
-#include "settings/LanguageTexts.h"
+#include "ui/LanguageTexts.h"
+#include "ui/Layout.h"
 
 namespace vemo {
-
-TfrmNastroici *frmNastroici = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 384;
@@ -57,13 +54,33 @@ const ControlRow kLayout[] = {
 const QColor kBackgrounds[] = {kGreen, kNavy, kTeal, kOlive, kGrey, kBlack};
 constexpr int kBlackIndex = 6;
 
+// The fixed texts a language switch sets. The language buttons' captions and OK never change, so
+// they are not here.
+const FixedText kTexts[] = {
+    {nullptr, "Настройки", "Options"},
+    {"L2", "Язык :", "Language :"},
+    {"L1", "Изменение цвета фона :", "Change of colour of a background :"},
+    {"rbtZel", "Зелёный", "Green"},
+    {"RbtSin", "Тёмно-синий", "dark blue"},
+    {"RbtRoz", "Бирюзовый", "Turquoise"},
+    {"RbtOL", "Оливковый", "Olive"},
+    {"RbtSer", "Серый", "Gray"},
+    {"black", "Чёрный", "Black"},
+    {"GBox", "Результат :", "Result :"},
+    {"Yesokr", "Округлять до целых чисел", "Round under whole numbers"},
+    {"Nookr", "Не округлять", "Not round"},
+};
+
 constexpr const char *kLoadFailure =
     "не обнаружен файл USAN.dat, или он повреждён, все значения программа установит по "
     "умолчанию, создав новый файл USAN.dat запустите программу ещё раз.";
 
 }  // namespace
 
-void TfrmNastroici::Build() {
+SettingsWindow::SettingsWindow(Navigation &navigation, Form &converter, Form &about, Form &help)
+    : Form(navigation), converter_(converter), about_(about), help_(help) {}
+
+void SettingsWindow::Build() {
     setObjectName(QStringLiteral("frmNastroici"));
     setWindowTitle(QStringLiteral("Настройки"));
     SetUpWindow(TitleBar::None, kClientWidth, kClientHeight, {"MS Sans Serif", 11, true});
@@ -104,7 +121,7 @@ void TfrmNastroici::Build() {
     CentreOnDesktop(this);
 }
 
-void TfrmNastroici::FormCreate() {
+void SettingsWindow::FormCreate() {
     try {
         LoadSettings({ColourIndex, LanguageFlag, NookrFlag, YesokrFlag});
     } catch (const IoError &) {
@@ -125,42 +142,39 @@ void TfrmNastroici::FormCreate() {
     SetChecked(Yesokr, YesokrFlag == 1);
 }
 
-void TfrmNastroici::ApplyColour(int index) {
+void SettingsWindow::ApplyColour(int index) {
     ColourIndex = static_cast<std::uint8_t>(index);
     const QColor &background = kBackgrounds[index - 1];
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{FrmTempConv, frmSubform, this, frmPom}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{&converter_, &about_, this, &help_}) {
         SetWindowColour(window, background);
     }
 }
 
-void TfrmNastroici::zel() {
+void SettingsWindow::zel() {
     ApplyColour(1);
 }
-void TfrmNastroici::RbtSinClick() {
+void SettingsWindow::RbtSinClick() {
     ApplyColour(2);
 }
-void TfrmNastroici::RbtRozClick() {
+void SettingsWindow::RbtRozClick() {
     ApplyColour(3);
 }
-void TfrmNastroici::RbtOLClick() {
+void SettingsWindow::RbtOLClick() {
     ApplyColour(4);
 }
-void TfrmNastroici::RbtSerClick() {
+void SettingsWindow::RbtSerClick() {
     ApplyColour(5);
 }
-void TfrmNastroici::blackClick() {
+void SettingsWindow::blackClick() {
     ApplyColour(kBlackIndex);
 }
 
-void TfrmNastroici::btnOkin() {
+void SettingsWindow::btnOkin() {
     WriteSettingByte(kColourOffset, ColourIndex);
-    FrmTempConv->ShowAndFocus();
-    hide();
-    FrmTempConv->activateWindow();
+    Navigate().BackFromSettings();
 }
 
-void TfrmNastroici::NookrClick() {
+void SettingsWindow::NookrClick() {
     if (Nookr->isChecked()) {
         Yesokr->setEnabled(false);
         NookrFlag = 1;
@@ -174,28 +188,35 @@ void TfrmNastroici::NookrClick() {
     }
 }
 
-void TfrmNastroici::YesokrClick() {
+void SettingsWindow::YesokrClick() {
     YesokrFlag = Yesokr->isChecked() ? 1 : 0;
     WriteSettingByte(kYesokrOffset, YesokrFlag);
 }
 
-void TfrmNastroici::Ru() {
+void SettingsWindow::Ru() {
     ApplyLanguage(1);
 }
-void TfrmNastroici::en() {
+void SettingsWindow::en() {
     ApplyLanguage(0);
 }
 
-// Both language handlers: every window's fixed texts, then, only when the language really
-// changes, the checked mode's prompt and captions; then the flag and its byte in the file.
-void TfrmNastroici::ApplyLanguage(int flag) {
+void SettingsWindow::ApplyFixedTexts(Language language) {
+    ApplyTexts(this, kTexts, language);
+}
+
+// Both language handlers: the fixed texts of this window, the converter, About and help; then,
+// only when the language really changes, what each window relabels by its own state (the
+// converter's checked mode); then the flag and its byte in the file.
+void SettingsWindow::ApplyLanguage(int flag) {
     const Language language = flag == 1 ? Language::Russian : Language::English;
-    ApplyTexts(this, SettingsTexts(), language);
-    ApplyTexts(FrmTempConv, ConverterTexts(), language);
-    ApplyTexts(frmSubform, AboutTexts(), language);
-    ApplyTexts(frmPom, HelpTexts(), language);
+    const std::array<Form *, 4> windows{this, &converter_, &about_, &help_};
+    for (Form *window : windows) {
+        window->ApplyFixedTexts(language);
+    }
     if (LanguageFlag == 1 - flag) {
-        RelabelCheckedMode(FrmTempConv, language);
+        for (Form *window : windows) {
+            window->LanguageSwitched(language);
+        }
     }
     LanguageFlag = static_cast<std::uint8_t>(flag);
     WriteSettingByte(kLanguageOffset, LanguageFlag);

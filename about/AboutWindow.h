@@ -2,7 +2,7 @@
 // The About window: who made the program, its version, and a pointer to the read-me file.
 #pragma once
 
-#include "app/Form.h"
+#include "ui/Form.h"
 
 class QPushButton;
 
@@ -15,9 +15,12 @@ class LinkText;
 inline constexpr const char *kDeveloperRussian = "Команда Vemo3";
 inline constexpr const char *kDeveloperEnglish = "Команда Vemo3 (Komanda Vemo3)";
 
-class TfrmSubform : public Form {
+class AboutWindow : public Form {
 public:
+    using Form::Form;
+
     void Build() override;
+    void ApplyFixedTexts(Language language) override;
 
     LinkText *stxTop = nullptr;
     AutoSizeLabel *Label1 = nullptr;
@@ -38,7 +41,5 @@ private:
     // Keeps the designed client area, grown where a control reaches past it.
     void FitToControls();
 };
-
-extern TfrmSubform *frmSubform;
 
 }  // namespace vemo
