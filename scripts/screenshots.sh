@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the README's pictures from the real program under a virtual display: the converter in
-# Russian and in English, the settings, About and help windows, and the converter once more on a
-# 200 % desktop (Xft.dpi 192). Needs a build (./run.sh or ./test.sh), xdotool, ImageMagick and
-# xrdb (installed here when missing).
+# Russian and in English, the settings, About and help windows, the converter once more on a
+# 200 % desktop (Xft.dpi 192), and, when the Windows build is there (scripts/windows-build.sh),
+# the converter of vemo3.exe under wine. Needs a build (./run.sh or ./test.sh), xdotool,
+# ImageMagick and xrdb (installed here when missing).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+WINDOWS_BUILD_DIR="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
 OUT="$ROOT/docs/images"
 mkdir -p "$OUT"
 
@@ -21,6 +23,11 @@ if [ -z "${VEMO_IN_XVFB:-}" ]; then
     # -noreset keeps the display's resources, which xrdb sets, after xrdb disconnects.
     VEMO_IN_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"
     VEMO_IN_XVFB=1 VEMO_SCALE=2 xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$@"
+    if [ -f "$WINDOWS_BUILD_DIR/Vemo3/vemo3.exe" ]; then
+        "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
+        VEMO_IN_XVFB=1 VEMO_WINE=1 WINEPREFIX="$WINDOWS_BUILD_DIR/wine" WINEDEBUG=-all \
+            xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    fi
     echo "Pictures written to $OUT"
     exit 0
 fi
@@ -34,20 +41,36 @@ fi
 # A fresh folder with default settings and the help files, so the pictures do not depend on
 # whatever settings the build folder holds.
 work="$(mktemp -d)"
-cp "$BUILD_DIR"/ReadMe.vemo "$BUILD_DIR"/L2r3.vemo "$work/"
 printf '\x00\x00\x00\x00\x00\x00\x3e\x40\x00\x00\x01\x00\x01\x00\x00\x00\x00' > "$work/USAN.dat"
-cd "$work"
-"$BUILD_DIR/vemo3" &
+if [ -n "${VEMO_WINE:-}" ]; then
+    cp "$WINDOWS_BUILD_DIR"/Vemo3/vemo3.exe "$WINDOWS_BUILD_DIR"/Vemo3/*.vemo "$work/"
+    cd "$work"
+    wine ./vemo3.exe &
+else
+    cp "$BUILD_DIR"/ReadMe.vemo "$BUILD_DIR"/L2r3.vemo "$work/"
+    cd "$work"
+    "$BUILD_DIR/vemo3" &
+fi
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
 sleep 2
 
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
-# Positions are the window's logical pixels, as in its layout.
-click() { xdotool mousemove --window "$1" $(($2 * SCALE)) $(($3 * SCALE)) click 1; sleep 0.4; }
+# Positions are the window's logical pixels, as in its layout; under wine, whose windows hold the
+# frame wine draws, from where the client area starts.
+left=0
+top=0
+click() {
+    xdotool mousemove --window "$1" $((left + $2 * SCALE)) $((top + $3 * SCALE)) click 1
+    sleep 0.4
+}
 shot() { import -window "$1" "$OUT/$2.png"; }
 
 converter="$(window 'Vemo3.PRO.CL')"
+if [ -n "${VEMO_WINE:-}" ]; then
+    sleep 1
+    read -r left top < <("$ROOT/scripts/client-origin.sh" "$converter")
+fi
 click "$converter" 80 120          # temperature
 click "$converter" 650 20          # the input field
 xdotool type --delay 30 '100'
@@ -56,6 +79,10 @@ click "$converter" 80 48           # money
 click "$converter" 650 20
 xdotool key ctrl+a && xdotool type --delay 30 '10'
 click "$converter" 130 200         # dollars to roubles
+if [ -n "${VEMO_WINE:-}" ]; then
+    shot "$converter" converter-windows
+    exit 0
+fi
 if [ "$SCALE" != 1 ]; then
     shot "$converter" "converter-$((SCALE * 100))"
     exit 0

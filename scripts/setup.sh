@@ -18,7 +18,7 @@ WINDOWS_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64-posix nsis dpkg-dev 
 TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang-format desktop-file-utils clang libclang-rt-dev xdotool imagemagick
                lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest
-               librsvg2-bin x11-xserver-utils wine wine64 fonts-dejavu-core xclip)
+               librsvg2-bin x11-xserver-utils wine wine64 fonts-wine fonts-dejavu-core xclip)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}") ;;

@@ -19,7 +19,8 @@ if [ "$TESTS" = ON ]; then
 else
     "$ROOT/scripts/setup.sh" windows
 fi
-QT="$("$ROOT/scripts/windows-qt.sh" | tail -1)"
+# Another Qt for Windows, a modified one say, can be named by its prefix in VEMO_WINDOWS_QT.
+QT="${VEMO_WINDOWS_QT:-$("$ROOT/scripts/windows-qt.sh" | tail -1)}"
 
 # Wine runs the test programs, in a prefix of the build's own:
 #   WINEPREFIX=build-windows/wine ctest --test-dir build-windows   runs them again.

@@ -21,3 +21,8 @@ replacements='HKCU\Software\Wine\Fonts\Replacements'
 wine reg add "$replacements" /v Arial /t REG_SZ /d "Liberation Sans" /f >/dev/null 2>&1
 wine reg add "$replacements" /v "MS Sans Serif" /t REG_SZ /d "DejaVu Sans" /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+# The title bar's buttons are glyphs of Marlett (Debian's fonts-wine), which this wine finds only
+# among the prefix's own fonts.
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi

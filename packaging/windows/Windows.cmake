@@ -19,6 +19,8 @@ set(VEMO_INSTALLER ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-setup.exe)
 set(VEMO_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-windows.zip)
 find_program(VEMO_STRIP NAMES ${CMAKE_CXX_COMPILER_TARGET}-strip x86_64-w64-mingw32-strip REQUIRED)
 find_program(VEMO_MAKENSIS NAMES makensis REQUIRED)
+# Qt is linked statically: its licence goes with the program (Debian's copy of the LGPL's text).
+set(VEMO_LGPL /usr/share/common-licenses/LGPL-3 CACHE FILEPATH "The GNU LGPL 3's text")
 add_custom_command(OUTPUT ${VEMO_DELIVERED}/vemo3.exe
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_DELIVERED}
     COMMAND ${VEMO_STRIP} -o ${VEMO_DELIVERED}/vemo3.exe $<TARGET_FILE:vemo3>
@@ -26,10 +28,13 @@ add_custom_command(OUTPUT ${VEMO_DELIVERED}/vemo3.exe
             ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo ${PROJECT_SOURCE_DIR}/resources/USAN.dat
             ${VEMO_DELIVERED}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${VEMO_DELIVERED}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_LGPL} ${VEMO_DELIVERED}/LGPL-3.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY.txt
+            ${VEMO_DELIVERED}
     DEPENDS vemo3 ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo
             ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo ${PROJECT_SOURCE_DIR}/resources/USAN.dat
-            ${PROJECT_SOURCE_DIR}/LICENSE
-    COMMENT "The delivered folder: vemo3.exe, its help files, USAN.dat and the licence"
+            ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY.txt
+    COMMENT "The delivered folder: vemo3.exe, its help files, USAN.dat and the licences"
     VERBATIM)
 add_custom_command(OUTPUT ${VEMO_INSTALLER}
     COMMAND ${VEMO_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DFILES=${VEMO_DELIVERED}

@@ -25,7 +25,8 @@ menu="$(unix_path "$(windows_path '%APPDATA%')\\Microsoft\\Windows\\Start Menu\\
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemo3'
 
 run "$INSTALLER" /S
-for file in vemo3.exe ReadMe.vemo L2r3.vemo USAN.dat LICENSE.txt Uninstall.exe; do
+for file in vemo3.exe ReadMe.vemo L2r3.vemo USAN.dat LICENSE.txt LGPL-3.txt THIRD-PARTY.txt \
+    Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 cmp -s "$folder/USAN.dat" "$DEFAULTS" || fail "the installed USAN.dat is not the default one"

@@ -9,6 +9,7 @@
 # Needs DISPLAY (a virtual display of its own, nothing else on it), WINEPREFIX (a prepared prefix,
 # scripts/wine-prefix.sh), xdotool, xclip and ImageMagick.
 set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 FOLDER="$(readlink -f "$1")"
 DEFAULTS="$(readlink -f "$2")"
 : "${DISPLAY:?a virtual display is needed}" "${WINEPREFIX:?a wine prefix is needed}"
@@ -68,19 +69,10 @@ start
 converter="$(window '^Vemo3\.PRO\.CL$')"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$converter")"
-# The client area's top left, wherever the title bar and frame put it: the first pixel, row by
-# row, of the window's green that has green 34 pixels to its right and below it too, beside and
-# under the help picture in the corner (a title-bar icon is narrower).
-import -window "$converter" "$work/converter.png"
-convert "$work/converter.png" "$work/converter.txt"
-origin="$(awk -F'[,: ]+' 'tolower($0) ~ /#008000/ { green[$1 "," $2] = 1; if ($2 > rows) rows = $2;
-                                                    if ($1 > columns) columns = $1 }
-    END { for (y = 0; y <= rows; ++y) for (x = 0; x <= columns; ++x)
-              if (green[x "," y] && green[(x + 34) "," y] && green[x "," (y + 34)]) {
-                  print x "," y; exit } }' "$work/converter.txt")"
-[ -n "$origin" ] || fail "no green client area in the converter window"
-left=$((X + ${origin%,*}))
-top=$((Y + ${origin#*,}))
+origin="$("$ROOT/scripts/client-origin.sh" "$converter")" ||
+    fail "no green client area in the converter window"
+left=$((X + ${origin% *}))
+top=$((Y + ${origin#* }))
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; sleep 0.3; }
 
 # Mode button, input, conversion button (each a point inside the control), and the line expected.
