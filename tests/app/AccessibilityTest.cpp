@@ -29,19 +29,9 @@
 namespace vemo {
 namespace {
 
-QWidget *Window(const char *name) {
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{FrmTempConv, frmSubform, frmPom, frmNastroici}) {
-        if (window->objectName() == QLatin1String(name)) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 template <typename T = QWidget>
 T *Find(const char *window, const char *control) {
-    QWidget *owner = Window(window);
+    QWidget *owner = WindowNamed(window);
     return owner ? owner->findChild<T *>(QLatin1String(control)) : nullptr;
 }
 

@@ -30,16 +30,6 @@ std::string U8(const QString &text) {
     return text.toStdString();
 }
 
-QWidget *Window(const char *name) {
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{FrmTempConv, frmSubform, frmPom, frmNastroici}) {
-        if (window->objectName() == QLatin1String(name)) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 class Keyboard : public ProgramFixture {
 protected:
     void SetUp() override {
@@ -236,7 +226,7 @@ TEST_P(EnterOnButton, PressesIt) {
                           Qt::LeftButton);
     }
     FrmTempConv->edtTempData->setText(QStringLiteral("2"));
-    auto *button = Window(c.window)->findChild<QPushButton *>(QLatin1String(c.button));
+    auto *button = WindowNamed(c.window)->findChild<QPushButton *>(QLatin1String(c.button));
     ASSERT_NE(button, nullptr);
     Focus(button);
     QSignalSpy clicked(button, &QAbstractButton::clicked);

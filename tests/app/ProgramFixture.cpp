@@ -2,11 +2,26 @@
 // The window tests' common fixture.
 #include "tests/app/ProgramFixture.h"
 
+#include <initializer_list>
+
+#include "about/AboutWindow.h"
 #include "converter/ConverterWindow.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
+#include "help/HelpWindow.h"
+#include "settings/SettingsWindow.h"
 
 namespace vemo {
+
+QWidget *WindowNamed(const char *name) {
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{FrmTempConv, frmSubform, frmPom, frmNastroici}) {
+        if (window && window->objectName() == QLatin1String(name)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 void ProgramFixture::SetUp() {
     ASSERT_TRUE(folder_.isValid());

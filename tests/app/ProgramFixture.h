@@ -17,6 +17,10 @@
 
 namespace vemo {
 
+// One of the four windows by its object name ("FrmTempConv", "frmSubform", "frmPom",
+// "frmNastroici"); none for another name.
+QWidget *WindowNamed(const char *name);
+
 // The 17 bytes of a new USAN.dat.
 inline QByteArray DefaultSettingsBytes() {
     return QByteArray::fromHex(
