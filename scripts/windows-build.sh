@@ -20,7 +20,7 @@ else
     "$ROOT/scripts/setup.sh" windows
 fi
 # Another Qt for Windows, a modified one say, can be named by its prefix in VEMO_WINDOWS_QT.
-QT="${VEMO_WINDOWS_QT:-$("$ROOT/scripts/windows-qt.sh" | tail -1)}"
+QT="${VEMO_WINDOWS_QT:-$("$ROOT/scripts/windows-qt.sh")}"
 
 # Wine runs the test programs, in a prefix of the build's own:
 #   WINEPREFIX=build-windows/wine ctest --test-dir build-windows   runs them again.

@@ -5,12 +5,15 @@
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/vemo3/qt-<version>-<key>
 # The key is a hash of the configure options, the toolchain file and the patches below, so a change
 # to any of them builds a new Qt beside the old one; a second run with the cache in place only
-# prints where it is. Prints the prefix as its last line.
+# says where it is. Prints the prefix on standard output; the build's progress goes to standard
+# error.
 # Qt's source is unchanged but for the files in packaging/windows/qt-patches (applied in name order,
 # none at present), so that anyone can rebuild and relink the program, as the LGPL asks.
 # Needs scripts/setup.sh windows (the cross compiler, and the source lines for apt-get source).
 # About 30 minutes and 1.3 GB of build tree on 2 cores; 100 MB stays in the cache.
 set -euo pipefail
+# Progress to standard error: standard output is for the prefix alone.
+exec 3>&1 1>&2
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/vemo3"
 PATCHES="$ROOT/packaging/windows/qt-patches"
@@ -63,8 +66,8 @@ KEY="$( (printf '%s\n' "$HOST_VERSION" "${OPTIONS[@]}"; cat "$TOOLCHAIN";
          [ -d "$PATCHES" ] && cat "$PATCHES"/*.patch 2>/dev/null || true) | sha256sum | cut -c1-12)"
 PREFIX="$CACHE/qt-$VERSION-$KEY"
 if [ -f "$PREFIX/.complete" ]; then
-    echo "Qt $VERSION for Windows is in the cache"
-    echo "$PREFIX"
+    echo "Qt $VERSION for Windows is in the cache: $PREFIX"
+    echo "$PREFIX" >&3
     exit 0
 fi
 
@@ -102,4 +105,4 @@ cmake --install "$WORK/build" >/dev/null
 touch "$PREFIX/.complete"
 rm -rf "$WORK"
 echo "Qt $VERSION for Windows built in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
-echo "$PREFIX"
+echo "$PREFIX" >&3
