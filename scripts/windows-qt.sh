@@ -10,7 +10,7 @@
 # Qt's source is unchanged but for the files in packaging/windows/qt-patches (applied in name order,
 # none at present), so that anyone can rebuild and relink the program, as the LGPL asks.
 # Needs scripts/setup.sh windows (the cross compiler, and the source lines for apt-get source).
-# About 30 minutes and 1.3 GB of build tree on 2 cores; 100 MB stays in the cache.
+# About half an hour on 2 cores and 1.2 GB of build tree; 88 MB stay in the cache.
 set -euo pipefail
 # Progress to standard error: standard output is for the prefix alone.
 exec 3>&1 1>&2
