@@ -226,6 +226,15 @@ struct IntegerCase {
     std::int64_t rounded;
 };
 
+// Named by the value's bits and the result: GoogleTest would otherwise print the bytes of the case,
+// padding included, and the test's name would change from build to build.
+void PrintTo(const IntegerCase &c, std::ostream *os) {
+    char bits[40];
+    std::snprintf(bits, sizeof bits, "%04X:%016" PRIX64, unsigned{c.x.SignExponent()},
+                  c.x.Significand());
+    *os << bits << " rounds to " << c.rounded;
+}
+
 class ExtendedLlrint : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(ExtendedLlrint, RoundsTiesToEven) {
