@@ -4,8 +4,12 @@
 #   scripts/setup.sh run      what building and starting the program needs (run.sh);
 #   scripts/setup.sh windows  what building Qt and the program for Windows needs, and the source
 #                             lines of the machine's archive, for Qt's source (windows/build.sh);
+#   scripts/setup.sh web      what building Qt and the program for the browser needs: Debian's
+#                             emscripten and binaryen, and the source lines (scripts/web-build.sh);
+#   scripts/setup.sh arm64    the arm64 architecture with its Qt and test libraries, and the cross
+#                             compilers and qemu for the other CPUs (scripts/cross-test.sh);
 #   scripts/setup.sh test     all of the above plus the tests, benchmarks, sanitizers, fuzzers,
-#                             package checks and wine (test.sh; the default).
+#                             package checks, wine and Chromium (test.sh; the default).
 # One dpkg-query call looks at every package, so a machine that has them all is done at once.
 set -euo pipefail
 
@@ -14,17 +18,28 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 # The cross compiler for Windows (its posix flavour: the win32 one has no std::thread), the
 # installer builder, and what unpacks Debian's Qt source.
 WINDOWS_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64-posix nsis dpkg-dev xz-utils)
-# Everything else the checks use, wine and Xvfb for the Windows build's tests among them.
-TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+# Debian's emscripten with the optimiser it uses, and what unpacks Debian's Qt source.
+WEB_PACKAGES=("${RUN_PACKAGES[@]}" emscripten binaryen dpkg-dev xz-utils)
+# The whole program for 64-bit ARM against Debian's multiarch Qt, run under qemu; the core also for
+# 32-bit x86, 32-bit ARM and big-endian s390x.
+ARM64_PACKAGES=("${RUN_PACKAGES[@]}" g++-aarch64-linux-gnu qemu-user-static googletest
+                qt6-base-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+                g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu)
+# Everything else the checks use, wine and Xvfb for the Windows build's tests and Chromium for the
+# web page's among them.
+TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang-format desktop-file-utils clang libclang-rt-dev xdotool imagemagick
                lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest
-               librsvg2-bin x11-xserver-utils wine wine64 fonts-wine fonts-dejavu-core xclip)
+               librsvg2-bin x11-xserver-utils wine wine64 fonts-wine fonts-dejavu-core xclip
+               chromium python3-websocket)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}") ;;
     windows) wanted=("${WINDOWS_PACKAGES[@]}") ;;
+    web) wanted=("${WEB_PACKAGES[@]}") ;;
+    arm64) wanted=("${ARM64_PACKAGES[@]}") ;;
     test) wanted=("${TEST_PACKAGES[@]}") ;;
-    *) echo "usage: $0 [run|windows|test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|windows|web|arm64|test]" >&2; exit 2 ;;
 esac
 
 SUDO=""
@@ -52,9 +67,18 @@ if [ "${1:-test}" != run ] && ! apt-get indextargets --format '$(CREATED_BY)' | 
     updated=1
 fi
 
+# The arm64 packages install beside the machine's own (multiarch): dpkg must know the architecture.
+if [[ " ${wanted[*]} " == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "Adding the arm64 architecture"
+    $SUDO dpkg --add-architecture arm64
+    $SUDO apt-get update -qq
+    updated=1
+fi
+
 # Packages dpkg has never heard of print nothing here, so they count as missing too.
-installed="$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
-             awk '$1 == "ii" {print $2}')" || true
+# A name with an architecture (qt6-base-dev:arm64) is matched with it, one without by name alone.
+installed="$(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Architecture}\n' "${wanted[@]}" \
+                 2>/dev/null | awk '$1 == "ii" {print $2; print $2 ":" $3}')" || true
 missing=()
 for p in "${wanted[@]}"; do
     grep -qxF "$p" <<<"$installed" || missing+=("$p")
