@@ -304,13 +304,13 @@ Extended::operator double() const {
     constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
     switch (kind) {
         case Kind::Zero:
-            return std::bit_cast<double>(sign);
+            return DoubleFromBits(sign);
         case Kind::Infinite:
-            return std::bit_cast<double>(sign | kInfinityBits);
+            return DoubleFromBits(sign | kInfinityBits);
         case Kind::NaN: {
             // The top payload bits, quiet.
             const std::uint64_t payload = (significand_ << 1) >> 12;
-            return std::bit_cast<double>(sign | kInfinityBits | (std::uint64_t{1} << 51) | payload);
+            return DoubleFromBits(sign | kInfinityBits | (std::uint64_t{1} << 51) | payload);
         }
         case Kind::Finite:
             break;
@@ -320,12 +320,12 @@ Extended::operator double() const {
     constexpr int kDoubleMinExponent = -1022;
     constexpr int kDoubleMaxExponent = 1023;
     if (exponent > kDoubleMaxExponent) {
-        return std::bit_cast<double>(sign | kInfinityBits);
+        return DoubleFromBits(sign | kInfinityBits);
     }
     // Bits dropped from the 64-bit significand: 11 for a normal double, more for a subnormal.
     const int dropped = exponent >= kDoubleMinExponent ? 11 : 11 + (kDoubleMinExponent - exponent);
     if (dropped > 64) {
-        return std::bit_cast<double>(sign);  // below half the smallest subnormal double
+        return DoubleFromBits(sign);  // below half the smallest subnormal double
     }
     std::uint64_t kept = dropped == 64 ? 0 : x.significand >> dropped;
     const std::uint64_t rest =
@@ -335,16 +335,16 @@ Extended::operator double() const {
         ++kept;  // may carry into the exponent field, which is what the encoding wants
     }
     if (exponent < kDoubleMinExponent) {
-        return std::bit_cast<double>(sign | kept);  // subnormal, or the smallest normal
+        return DoubleFromBits(sign | kept);  // subnormal, or the smallest normal
     }
     // kept holds the hidden bit (2^52), or 2^53 after a carry; adding it to the exponent field
     // counts the hidden bit as one more exponent step, which the -1 below takes back.
     const std::uint64_t biasedExponent = static_cast<std::uint64_t>(exponent + 1023 - 1);
     const std::uint64_t bits = (biasedExponent << 52) + kept;
     if ((bits >> 52) >= 0x7FF) {
-        return std::bit_cast<double>(sign | kInfinityBits);
+        return DoubleFromBits(sign | kInfinityBits);
     }
-    return std::bit_cast<double>(sign | bits);
+    return DoubleFromBits(sign | bits);
 }
 
 int ilogb(Extended x) {

@@ -35,6 +35,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/DoubleBits.h"
 #include "core/FloatErrors.h"
 
 namespace vemo {
@@ -50,8 +51,8 @@ public:
     constexpr Extended() = default;
 
     // Every double, exactly.
-    constexpr Extended(double x) {  // implicit, as for the built-in types
-        const auto bits = std::bit_cast<std::uint64_t>(x);
+    Extended(double x) {  // implicit, as for the built-in types
+        const auto bits = DoubleBits(x);
         const std::uint16_t sign = (bits >> 63) != 0 ? kSignBit : 0;
         const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

@@ -2,9 +2,9 @@
 // The settings file through NativeFile, one open per group of fields.
 #include "core/SettingsFile.h"
 
-#include <bit>
 #include <string>
 
+#include "core/DoubleBits.h"
 #include "core/NativeFile.h"
 
 namespace vemo {
@@ -52,7 +52,7 @@ void WriteByte(const File &file, SettingOffset offset, std::uint8_t value) {
 }
 
 void WriteRateTo(const File &file, double rate) {
-    const auto bits = std::bit_cast<std::uint64_t>(rate);
+    const auto bits = DoubleBits(rate);
     unsigned char bytes[kRateSize];
     for (std::size_t i = 0; i < kRateSize; ++i) {
         bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
@@ -102,7 +102,7 @@ double ReadRate() {
     for (std::size_t i = 0; i < kRateSize; ++i) {
         bits |= std::uint64_t{bytes[i]} << (8 * i);
     }
-    return std::bit_cast<double>(bits);
+    return DoubleFromBits(bits);
 }
 
 void WriteRate(double rate) {

@@ -22,19 +22,19 @@ namespace vemo {
 
 // The colours the windows use, by their usual names.
 namespace colour {
-inline const QColor kBlack{0, 0, 0};
-inline const QColor kGreen{0, 128, 0};
-inline const QColor kNavy{0, 0, 128};
-inline const QColor kTeal{0, 128, 128};
-inline const QColor kOlive{128, 128, 0};
-inline const QColor kGrey{128, 128, 128};
-inline const QColor kSilver{192, 192, 192};
-inline const QColor kYellow{255, 255, 0};
-inline const QColor kAqua{0, 255, 255};
-inline const QColor kLime{0, 255, 0};
-inline const QColor kRed{255, 0, 0};
+inline constexpr QColor kBlack{0, 0, 0};
+inline constexpr QColor kGreen{0, 128, 0};
+inline constexpr QColor kNavy{0, 0, 128};
+inline constexpr QColor kTeal{0, 128, 128};
+inline constexpr QColor kOlive{128, 128, 0};
+inline constexpr QColor kGrey{128, 128, 128};
+inline constexpr QColor kSilver{192, 192, 192};
+inline constexpr QColor kYellow{255, 255, 0};
+inline constexpr QColor kAqua{0, 255, 255};
+inline constexpr QColor kLime{0, 255, 0};
+inline constexpr QColor kRed{255, 0, 0};
 // The face colour of buttons, which the edits use as their background.
-inline const QColor kButtonFace{240, 240, 240};
+inline constexpr QColor kButtonFace{240, 240, 240};
 }  // namespace colour
 
 enum class Kind { Label, Edit, Output, Radio, CheckBox, Button, GroupBox, Image, LinkText };

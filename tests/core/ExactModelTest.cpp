@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DoubleBits.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
 #include "core/PowersOfTen.h"
@@ -92,7 +93,7 @@ Bits80 BitsOf(Extended x) {
 
 // A double's value in the 80-bit layout, from its bits alone.
 Bits80 BitsOfDouble(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = DoubleBits(x);
     const auto sign = static_cast<std::uint16_t>((bits >> 63) << 15);
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -113,8 +114,7 @@ Bits80 BitsOfDouble(double x) {
 
 std::string DoubleHex(double x) {
     char text[24];
-    std::snprintf(text, sizeof text, "0x%016llx",
-                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(DoubleBits(x)));
     return text;
 }
 
@@ -166,9 +166,8 @@ int Clamp(int biased) {
 
 // Moves a positive finite value by a few of its units, staying finite and positive.
 double Nudge(double x, Random &random) {
-    const auto moved =
-        static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(x)) + random.ulpOffset();
-    const double y = std::bit_cast<double>(static_cast<std::uint64_t>(moved));
+    const auto moved = static_cast<std::int64_t>(DoubleBits(x)) + random.ulpOffset();
+    const double y = DoubleFromBits(static_cast<std::uint64_t>(moved));
     return moved > 0 && std::isfinite(y) ? y : x;
 }
 
@@ -191,9 +190,9 @@ double RandomDouble(Random &random) {
     double x = 0;
     switch (random.below(9)) {
         case 0:
-            return std::bit_cast<double>(random.bits());  // NaNs and infinities included
+            return DoubleFromBits(random.bits());  // NaNs and infinities included
         case 1:
-            x = std::bit_cast<double>(random.bits() >> random.between(12, 63));  // subnormal
+            x = DoubleFromBits(random.bits() >> random.between(12, 63));  // subnormal
             break;
         case 2:
             x = Nudge(FromText("1e" + std::to_string(random.between(-323, 308))), random);

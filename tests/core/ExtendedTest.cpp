@@ -35,7 +35,7 @@ std::string Hex(Extended x) {
 
 std::string Hex(double x) {
     char text[24];
-    std::snprintf(text, sizeof text, "0x%016" PRIx64, std::bit_cast<std::uint64_t>(x));
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, DoubleBits(x));
     return text;
 }
 
@@ -51,7 +51,7 @@ bool Same(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) {
         return std::isnan(a) && std::isnan(b);
     }
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return DoubleBits(a) == DoubleBits(b);
 }
 
 constexpr Extended Bits(std::uint16_t signExponent, std::uint64_t significand) {
@@ -456,7 +456,7 @@ public:
             default:
                 break;
         }
-        return std::bit_cast<double>(bits);
+        return DoubleFromBits(bits);
     }
 
     // Extended values around the double range's ends and halfway between doubles.
