@@ -10,6 +10,7 @@
 #include "converter/ConverterWindow.h"
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"
+#include "ui/Platform.h"
 
 namespace vemo {
 
@@ -58,6 +59,7 @@ int Program::Run() {
 }
 
 void ConfigureApplication() {
+    PreparePlatform();
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The program ends on Exit or the main window's close box, never because windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -10,11 +10,28 @@
 
 #include "core/NativeFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace vemo {
 namespace {
 
 int Descriptor(std::intptr_t handle) {
     return static_cast<int>(handle);
+}
+
+// In the browser the program's folder is the browser's own storage, held in memory while the page
+// runs: the page copies every write out to it at once (Module.persistFiles), so that a reload
+// finds it. Elsewhere the system has written it already.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistFiles) {
+            Module.persistFiles();
+        }
+    });
+#endif
 }
 
 }  // namespace
@@ -55,6 +72,9 @@ NativeFile::NativeFile(std::string name, Access access) : name_(std::move(name))
         }
     }
     handle_ = fd;
+    if (access == Access::Create) {
+        Persist();  // a new or emptied file, even before anything is written to it
+    }
 }
 
 NativeFile::~NativeFile() {
@@ -76,6 +96,7 @@ std::size_t NativeFile::WriteAt(std::uint64_t offset, const void *data, std::siz
     if (put < 0) {
         Fail(std::strerror(errno));
     }
+    Persist();
     return static_cast<std::size_t>(put);
 }
 

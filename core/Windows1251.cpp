@@ -9,6 +9,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
 #else
 #include <QStringDecoder>
 #endif
@@ -31,6 +37,40 @@ QString FromWindows1251(QByteArrayView bytes) {
     ::MultiByteToWideChar(kCodePage, 0, bytes.data(), size,
                           reinterpret_cast<wchar_t *>(text.data()), length);
     return text;
+}
+
+#elif defined(__EMSCRIPTEN__)
+
+// The browser's Qt has no code pages of its own; the C library's iconv has this one.
+QString FromWindows1251(QByteArrayView bytes) {
+    const iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1251");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("Windows-1251 decoding is not available");
+    }
+    // Every byte of the code page is one character of at most three UTF-8 bytes.
+    std::string text(static_cast<std::size_t>(bytes.size()) * 3, '\0');
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
+    char *out = text.data();
+    std::size_t outLeft = text.size();
+    while (inLeft > 0 &&
+           ::iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+        if (errno != EILSEQ) {
+            ::iconv_close(converter);
+            throw std::runtime_error("Windows-1251 decoding failed");
+        }
+        // A byte the code page leaves undefined (0x98) becomes the replacement character.
+        ++in;
+        --inLeft;
+        constexpr char kReplacement[] = "\xEF\xBF\xBD";
+        for (const char byte : std::string_view(kReplacement, 3)) {
+            *out++ = byte;
+            --outLeft;
+        }
+    }
+    ::iconv_close(converter);
+    text.resize(text.size() - outLeft);
+    return QString::fromStdString(text);
 }
 
 #else

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text in the Windows Cyrillic code page, 1251, the help files' encoding, decoded by the platform:
-// Qt's own decoder (ICU) where Qt has one for it, as on Linux, and Windows' code-page conversion
-// on Windows, whose Qt is built without ICU. Both give the same text for all 255 bytes the code
-// page defines (0x98 is undefined).
+// Qt's own decoder (ICU) where Qt has one for it, as on Linux, Windows' code-page conversion on
+// Windows and the C library's iconv in the browser, whose Qts are built without ICU. All give the
+// same text for all 255 bytes the code page defines (0x98 is undefined).
 #pragma once
 
 #include <QByteArrayView>

@@ -7,8 +7,9 @@
 # The key covers the options below, the emscripten version and the patches; a second run with the
 # cache in place only says where it is. Prints the prefix on standard output; the build's progress
 # goes to standard error.
-# Qt's source is unchanged but for the files in packaging/web/qt-patches (applied in name order,
-# none at present), so that anyone can rebuild and relink the page, as the LGPL asks.
+# Qt's source is unchanged but for the files in packaging/web/qt-patches, applied in name order
+# (two fonts the page never shows left out; a missing include), so that anyone can rebuild and
+# relink the page, as the LGPL asks.
 # Needs scripts/setup.sh web (emscripten, and the source lines for apt-get source).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,6 +30,13 @@ QT_OPTIONS=(
     # Libraries.
     -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     "${QT_UNUSED_FEATURES[@]}"
+    # More that the program never reaches, left out for a smaller download: style sheets, item
+    # views (and the completer and combo box built on them), gestures, menu effects, session
+    # management and the image formats other than PNG and XPM. (The MIME database stays: the
+    # platform plugin's drag and drop needs it.)
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_itemviews=OFF
+    -DFEATURE_gestures=OFF -DFEATURE_effects=OFF -DFEATURE_sessionmanager=OFF
+    -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
 )
 
 QT_NAME=qt-wasm

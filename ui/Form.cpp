@@ -25,7 +25,13 @@ void Form::SetUpWindow(TitleBar titleBar, int clientWidth, int clientHeight, Def
     windowFont.setPixelSize(font.px);
     windowFont.setItalic(font.italic);
     setFont(windowFont);
+#ifdef Q_OS_WASM
+    // In the browser Qt shows a plain window full-page and a dialog at its own size, with its own
+    // title bar: every window of ours keeps its fixed size.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+#else
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+#endif
     if (titleBar == TitleBar::SystemMenuAndMinimise) {
         flags |=
             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;

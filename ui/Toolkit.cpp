@@ -9,6 +9,10 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 namespace vemo {
 namespace {
 
@@ -105,7 +109,15 @@ void SetChecked(QAbstractButton *control, bool checked) {
 
 void RequestTermination() {
     ++terminationRequests;
+#ifdef Q_OS_WASM
+    // In the browser the event loop never returns to main, so the program ends here, as soon as the
+    // loop runs; the page then says that it has ended. Every file was closed by the handler that
+    // opened it.
+    QMetaObject::invokeMethod(
+        qApp, [] { emscripten_force_exit(0); }, Qt::QueuedConnection);
+#else
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+#endif
 }
 
 int TerminationRequests() {

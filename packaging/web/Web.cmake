@@ -1,0 +1,81 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web build, included from the top CMakeLists.txt: the program compiled to WebAssembly and,
+# in site/ of the build folder, the static site that serves it: the page, its loader, the
+# program's .js and .wasm, the help files, and the licences of what the page carries.
+
+# The fonts the page brings for "Arial": Debian's Liberation Sans, which has Arial's metrics. The
+# browser's Qt knows no fonts of the system it runs on.
+set(VEMO_FONT_DIR /usr/share/fonts/truetype/liberation CACHE PATH "Liberation Sans, from fonts-liberation")
+set(VEMO_FONT_FILES)
+foreach(face Regular Bold Italic BoldItalic)
+    list(APPEND VEMO_FONT_FILES ${VEMO_FONT_DIR}/LiberationSans-${face}.ttf)
+endforeach()
+set_source_files_properties(${VEMO_FONT_FILES} PROPERTIES QT_RESOURCE_ALIAS_PREFIX "")
+foreach(file IN LISTS VEMO_FONT_FILES)
+    get_filename_component(name ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+endforeach()
+qt_add_resources(vemo_ui "vemo3_web_fonts" PREFIX "/vemo3/fonts" FILES ${VEMO_FONT_FILES})
+
+# What the page's hooks need (app/PageHooks.cpp): the program's own widgets, read by name.
+target_sources(vemo_app PRIVATE app/PageHooks.cpp)
+
+# A program as the page's loader starts it.
+function(vemo_web_page target)
+    target_link_options(${target} PRIVATE
+        # A module that the page's loader starts.
+        -sMODULARIZE=1 -sEXPORT_NAME=createQtAppInstance
+        # A modal box (QMessageBox::exec) waits for its OK inside a handler: the program's stack
+        # is set aside while the browser runs, which the whole program must be compiled for.
+        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+        # When the event loop ends, main returns and the page hears of it.
+        -sEXIT_RUNTIME=1
+        # The program's folder lives in the browser's storage (IndexedDB).
+        -lidbfs.js
+        # The page reads the program's windows through this.
+        -sEXPORTED_FUNCTIONS=_main,_vemo_widgets)
+    set_target_properties(${target} PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS
+        "FS,UTF8ToString,addRunDependency,removeRunDependency")
+endfunction()
+vemo_web_page(vemo3)
+
+# The site: everything a web server needs, in one folder.
+set(VEMO_SITE ${PROJECT_BINARY_DIR}/site)
+set(VEMO_LGPL /usr/share/common-licenses/LGPL-3 CACHE FILEPATH "The GNU LGPL 3's text")
+set(VEMO_SITE_SOURCES
+    ${PROJECT_SOURCE_DIR}/packaging/web/index.html
+    ${PROJECT_SOURCE_DIR}/packaging/web/loader.js
+    ${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt
+    ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo
+    ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo
+    ${PROJECT_SOURCE_DIR}/resources/icons/vemo3-32.png)
+add_custom_command(OUTPUT ${VEMO_SITE}/vemo3.wasm ${VEMO_SITE}/vemo3.js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${VEMO_SITE}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_LGPL} ${VEMO_SITE}/LGPL-3.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-liberation/copyright
+            ${VEMO_SITE}/LIBERATION-FONTS.txt
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:vemo3>/vemo3.js ${VEMO_SITE}/vemo3.js
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:vemo3>/vemo3.wasm ${VEMO_SITE}/vemo3.wasm
+    DEPENDS vemo3 ${VEMO_SITE_SOURCES} ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "The site: ${VEMO_SITE}"
+    VERBATIM)
+add_custom_target(vemo3_site ALL DEPENDS ${VEMO_SITE}/vemo3.wasm)
+
+# The yardstick for the page's start-up (bench/web-startup.py): an empty Qt window, built, linked
+# and served the same way as the converter.
+qt_add_executable(empty_window_page EXCLUDE_FROM_ALL bench/EmptyWindow.cpp app/PageHooks.cpp)
+target_link_libraries(empty_window_page PRIVATE Qt6::Widgets)
+vemo_web_page(empty_window_page)
+set(VEMO_BENCH_SITE ${PROJECT_BINARY_DIR}/bench-site)
+add_custom_target(vemo3_bench_site
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_BENCH_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_BENCH_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:empty_window_page>/empty_window_page.js
+            ${VEMO_BENCH_SITE}/vemo3.js
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:empty_window_page>/empty_window_page.wasm
+            ${VEMO_BENCH_SITE}/vemo3.wasm
+    DEPENDS empty_window_page
+    COMMENT "The yardstick's site: ${VEMO_BENCH_SITE}"
+    VERBATIM)
