@@ -4,11 +4,15 @@
 #   1. the build with warnings as errors, and all tests through ctest;
 #   2. the Qt-free core and its tests built for 64-bit ARM and run under qemu
 #      (scripts/cross-test.sh), a few minutes;
-#   3. the same tests as in 1 built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the same tests as in 1 built with clang, with AddressSanitizer and
+#      UndefinedBehaviorSanitizer;
 #   4. each fuzzer for a minute (fuzz/run.sh);
 #   5. the program for Windows, with its installer, and its tests under wine on a virtual display
 #      (scripts/windows-build.sh --test). Qt for Windows is built the first time, about half an
-#      hour on 2 cores, and kept in ~/.cache/vemo3 for later runs.
+#      hour on 2 cores, and kept in ~/.cache/vemo3 for later runs;
+#   6. the program as a web page (scripts/web-build.sh --test): the core tests under node, and the
+#      page served on 127.0.0.1 and driven in headless Chromium. Qt for the browser is built the
+#      first time, and kept beside Qt for Windows.
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -34,15 +38,19 @@ ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 echo "== core tests on 64-bit ARM under qemu"
 "$ROOT/scripts/cross-test.sh"
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
+# The second compiler keeps the sources to the standard, not to one compiler's reading of it.
+echo "== tests built with clang, under AddressSanitizer and UndefinedBehaviorSanitizer"
+build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# Packaging and formatting say nothing about memory; they ran above.
+# Packaging and the source checks say nothing about memory; they ran above.
 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
-    -E 'install_and_package|clang_format'
+    -E 'install_and_package|clang_format|licence_headers|include_layers'
 
 echo "== fuzzers"
 "$ROOT/fuzz/run.sh" "${VEMO_FUZZ_SECONDS:-60}"
 
 echo "== Windows build and its tests under wine"
 "$ROOT/scripts/windows-build.sh" --test
+
+echo "== the web page: its build, and its tests under node and in headless Chromium"
+"$ROOT/scripts/web-build.sh" --test

@@ -55,7 +55,7 @@ Program::~Program() {
 
 int Program::Run() {
     FrmTempConv->show();
-    return QApplication::exec();
+    return RunEventLoop();
 }
 
 void ConfigureApplication() {

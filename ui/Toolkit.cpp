@@ -22,6 +22,7 @@ MessageSink &Sink() {
 }
 
 int terminationRequests = 0;
+bool eventLoopRuns = false;
 
 constexpr const char *kHandlerProperty = "vemoClickHandler";
 
@@ -112,12 +113,23 @@ void RequestTermination() {
 #ifdef Q_OS_WASM
     // In the browser the event loop never returns to main, so the program ends here, as soon as the
     // loop runs; the page then says that it has ended. Every file was closed by the handler that
-    // opened it.
+    // opened it. Without a running loop (window tests) the request is only posted, as elsewhere.
     QMetaObject::invokeMethod(
-        qApp, [] { emscripten_force_exit(0); }, Qt::QueuedConnection);
+        qApp,
+        [] {
+            if (eventLoopRuns) {
+                emscripten_force_exit(0);
+            }
+        },
+        Qt::QueuedConnection);
 #else
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 #endif
+}
+
+int RunEventLoop() {
+    eventLoopRuns = true;
+    return QApplication::exec();
 }
 
 int TerminationRequests() {

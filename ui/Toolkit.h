@@ -50,6 +50,9 @@ void OnClick(QAbstractButton *control, std::function<void()> handler);
 // unchecked without running theirs.
 void SetChecked(QAbstractButton *control, bool checked);
 
+// Runs the application's event loop until termination is requested (in the browser, where the
+// loop never returns, until the program ends).
+int RunEventLoop();
 // Asks the event loop to end; when no loop runs yet, it ends as soon as one starts.
 void RequestTermination();
 // How many termination requests were made since start (for tests).

@@ -20,8 +20,8 @@ qt_add_resources(vemo_ui "vemo3_web_fonts" PREFIX "/vemo3/fonts" FILES ${VEMO_FO
 # What the page's hooks need (app/PageHooks.cpp): the program's own widgets, read by name.
 target_sources(vemo_app PRIVATE app/PageHooks.cpp)
 
-# A program as the page's loader starts it.
-function(vemo_web_page target)
+# A program as a page starts it: a module whose modal boxes work.
+function(vemo_web_module target)
     target_link_options(${target} PRIVATE
         # A module that the page's loader starts.
         -sMODULARIZE=1 -sEXPORT_NAME=createQtAppInstance
@@ -29,7 +29,13 @@ function(vemo_web_page target)
         # is set aside while the browser runs, which the whole program must be compiled for.
         -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
         # When the event loop ends, main returns and the page hears of it.
-        -sEXIT_RUNTIME=1
+        -sEXIT_RUNTIME=1)
+endfunction()
+
+# The program as the site's loader starts it.
+function(vemo_web_page target)
+    vemo_web_module(${target})
+    target_link_options(${target} PRIVATE
         # The program's folder lives in the browser's storage (IndexedDB).
         -lidbfs.js
         # The page reads the program's windows through this.

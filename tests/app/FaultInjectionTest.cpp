@@ -3,12 +3,15 @@
 // range and a long run of presses. Every case ends with the program still converting, the
 // promised message shown, and USAN.dat either as it was or exactly the default bytes. Faults that
 // only a POSIX system can stage (named pipes, acting as another user, a folder that refuses new
-// files, the process's resident set) are left out of the Windows build.
+// files, the process's resident set) are left out of the Windows build; the browser's file system,
+// in the page's memory, has no named pipes, no other users, no full device and no /proc.
 #ifndef _WIN32
 #include <malloc.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/fsuid.h>
 #endif
 
 #include <QCoreApplication>
@@ -94,7 +97,7 @@ void Press(QWidget *control) {
 class FaultFixture : public ProgramFixture {
 protected:
     void TearDown() override {
-#ifndef _WIN32
+#ifdef __linux__
         if (actingAsNobody_) {
             ::setfsuid(::geteuid());
         }
@@ -155,9 +158,11 @@ protected:
         if (!creationMustFail || !CanCreateFiles()) {
             return !CanCreateFiles();
         }
+#ifdef __linux__
         constexpr uid_t kNobody = 65534;
         ::setfsuid(kNobody);
         actingAsNobody_ = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+#endif
         return !CanCreateFiles();
     }
 #endif
@@ -275,7 +280,7 @@ std::vector<NotAFileCase> NotFiles() {
     std::vector<NotAFileCase> cases = {
         {"Directory", [](const char *path) { return QDir().mkdir(QLatin1String(path)); },
          [](const QFileInfo &info) { return info.isDir() && QDir(info.filePath()).isEmpty(); }}};
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     cases.push_back({"NamedPipe", [](const char *path) { return ::mkfifo(path, 0644) == 0; },
                      [](const QFileInfo &info) {
                          struct stat status {};
@@ -472,8 +477,8 @@ TEST_P(FaultHelpFiles, AreReportedOrShownAndTheProgramGoesOn) {
     if (c.damage == Damage::Directory) {
         ASSERT_TRUE(QDir().mkdir(QLatin1String(c.file)));
     } else if (c.damage == Damage::NamedPipe) {
-#ifdef _WIN32
-        GTEST_SKIP() << "no named pipes among Windows' files";
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+        GTEST_SKIP() << "no named pipes among this system's files";
 #else
         ASSERT_EQ(::mkfifo(c.file, 0644), 0);
 #endif
@@ -688,9 +693,9 @@ long long ResidentBytes() {
 constexpr int kPresses = 100000;
 
 // Under the address sanitizer freed blocks are held back for a while, so the resident set grows
-// with everything ever allocated and says nothing about the memory still in use. Windows has no
-// /proc to read it from.
-#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+// with everything ever allocated and says nothing about the memory still in use. Windows and the
+// browser have no /proc to read it from.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__) || defined(__SANITIZE_ADDRESS__)
 constexpr bool kResidentSetFollowsUse = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -707,7 +712,7 @@ constexpr bool kResidentSetFollowsUse = true;
 template <typename Step>
 long long Growth(Step step) {
     constexpr int kEventsEvery = 1000;
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     // Memory freed earlier would otherwise be reused unseen.
     ::malloc_trim(0);
 #endif

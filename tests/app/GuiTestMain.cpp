@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the window tests: one QApplication per test process, headless unless a
-// platform was chosen. Qt for Windows has no headless platform of ours: there the windows show on
-// the desktop (under wine, a virtual display).
+// platform was chosen. Qt for Windows and for the browser has no headless platform of ours: there
+// the windows show on the desktop (under wine, a virtual display) or in the page.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/Program.h"
 
 int main(int argc, char *argv[]) {
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -17,5 +21,11 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef __EMSCRIPTEN__
+    // In the browser main's return, after the event loop has run, ends nothing: the page hears
+    // of the result only from an exit.
+    emscripten_force_exit(result);
+#endif
+    return result;
 }

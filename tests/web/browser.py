@@ -54,7 +54,7 @@ def chromium_path():
 class Browser:
     """One headless Chromium with one page, driven over the DevTools protocol."""
 
-    def __init__(self, width=1000, height=600):
+    def __init__(self, width=1000, height=600, timeout=120):
         self.profile = tempfile.mkdtemp(prefix='vemo3-chromium-')
         self.process = subprocess.Popen(
             [chromium_path(), '--headless=new', '--no-sandbox', '--disable-gpu',
@@ -81,7 +81,7 @@ class Browser:
         with urllib.request.urlopen('http://127.0.0.1:%d/json' % port) as response:
             targets = json.load(response)
         page = next(t for t in targets if t['type'] == 'page')
-        self.socket = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=120,
+        self.socket = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=timeout,
                                                   suppress_origin=True)
         self.next_id = 0
         self.console = []
