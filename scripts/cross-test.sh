@@ -37,7 +37,9 @@ declare -A TRIPLE=([arm64]=aarch64-linux-gnu [i386]=i686-linux-gnu [armhf]=arm-l
 declare -A FOLDER=([arm64]=build-aarch64 [i386]=build-i686 [armhf]=build-armhf
                    [s390x]=build-s390x)
 
-# Configures and builds one CPU's folder; the options choose what it holds.
+# Configures and builds one CPU's folder; the options choose what it holds. Optimised as the
+# native build (-O2) but without its debug information, which takes a fifth of the compile time
+# here and which the package strips anyway.
 build() {
     local cpu="$1" start="$SECONDS"
     shift
@@ -45,7 +47,8 @@ build() {
     [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
     cmake -S "$ROOT" -B "$dir" "${generator[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/${TRIPLE[$cpu]}.cmake" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMO_WERROR=ON -DVEMO_BUILD_TESTS=ON "$@" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DVEMO_WERROR=ON \
+        -DVEMO_BUILD_TESTS=ON "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
     echo "$cpu built in $((SECONDS - start)) s"
 }
