@@ -87,7 +87,7 @@ if [ -n "$arm64_tests" ]; then
     wait "$arm64_tests" || status=$?
     arm64_tests=""
     cat "$arm64_log"
-    echo "arm64 tests took $((SECONDS - arm64_start)) s, the other CPUs meanwhile included"
+    echo "arm64 tests: $((SECONDS - arm64_start)) s"
     [ "$status" -eq 0 ] || exit "$status"
     if [ "$bench" = ON ]; then
         echo "== number-text benchmark on arm64 under qemu"
