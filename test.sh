@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, then runs every check headless:
 #   1. the build with warnings as errors, and all tests through ctest;
-#   2. the Qt-free core and its tests built for 64-bit ARM and run under qemu
-#      (scripts/cross-test.sh), a few minutes;
+#   2. other CPUs under qemu (scripts/cross-test.sh): for arm64 the program, its tests, the real
+#      program driven on a virtual display and its package; the core and its tests for i386,
+#      armhf and big-endian s390x;
 #   3. the same tests as in 1 built with clang, with AddressSanitizer and
 #      UndefinedBehaviorSanitizer;
 #   4. each fuzzer for a minute (fuzz/run.sh);
@@ -35,7 +36,7 @@ build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 [ -n "${VEMO_QUICK:-}" ] && exit 0
 
-echo "== core tests on 64-bit ARM under qemu"
+echo "== other CPUs: arm64, i386, armhf, s390x"
 "$ROOT/scripts/cross-test.sh"
 
 # The second compiler keeps the sources to the standard, not to one compiler's reading of it.

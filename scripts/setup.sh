@@ -21,10 +21,14 @@ WINDOWS_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64-posix nsis dpkg-dev 
 # Debian's emscripten with the optimiser it uses, and what unpacks Debian's Qt source.
 WEB_PACKAGES=("${RUN_PACKAGES[@]}" emscripten binaryen dpkg-dev xz-utils)
 # The whole program for 64-bit ARM against Debian's multiarch Qt, run under qemu; the core also for
-# 32-bit x86, 32-bit ARM and big-endian s390x.
+# 32-bit x86, 32-bit ARM and big-endian s390x. The arm64 program runs on a virtual display through
+# the xcb plugin, driven with xdotool and read back with xclip; its package gets its dependencies
+# from dpkg-shlibdeps (dpkg-dev) and is checked as the amd64 one is.
 ARM64_PACKAGES=("${RUN_PACKAGES[@]}" g++-aarch64-linux-gnu qemu-user-static googletest
-                qt6-base-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
-                g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu)
+                qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+                g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
+                dpkg-dev file xvfb xauth xdotool xclip imagemagick lintian appstream
+                desktop-file-utils)
 # Everything else the checks use, wine and Xvfb for the Windows build's tests and Chromium for the
 # web page's among them.
 TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth

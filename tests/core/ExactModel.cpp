@@ -8,21 +8,20 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ExactWide.h"
+
 namespace vemo::exact {
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 constexpr int kExponentBias = 16383;
 constexpr std::int64_t kScaleLimit = 5120;
 
 int BitLength(Wide v) {
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0) {
-        return 128 - std::countl_zero(high);
+    if (v.High() != 0) {
+        return 128 - std::countl_zero(v.High());
     }
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+    return 64 - std::countl_zero(v.Low());
 }
 
 Soft Zero(bool negative) {
@@ -314,12 +313,10 @@ Soft Divide(const Soft &a, const Soft &b) {
     // Both significands in [2^63, 2^64): the quotient of a * 2^66 by b has 66 or 67 bits.
     const Normalized x = Normalize(a);
     const Normalized y = Normalize(b);
-    const Wide numerator = Wide{x.significand} << 64;
-    const Wide head = numerator / y.significand;
-    const Wide remainder = numerator % y.significand;
-    const Wide tail = (remainder << 2) / y.significand;
-    const bool inexact = (remainder << 2) % y.significand != 0;
-    return Round(negative, (head << 2) | tail, x.exponent - y.exponent - 66, inexact);
+    const Wide::Division head = Wide::Divide(Wide{x.significand} << 64, y.significand);
+    const Wide::Division tail = Wide::Divide(Wide{head.remainder} << 2, y.significand);
+    return Round(negative, (head.quotient << 2) | tail.quotient, x.exponent - y.exponent - 66,
+                 tail.remainder != 0);
 }
 
 Soft Add(const Soft &a, const Soft &b) {
@@ -515,9 +512,12 @@ Soft FromBits(const Bits80 &bits) {
     return Round(negative, bits.significand, e, false);
 }
 
+// Where long double has fewer than 10 bytes (32-bit ARM) they copy what there is; only the tests
+// that first make sure long double is the x87 format use them.
+constexpr std::size_t kLongDoubleBytes = std::max(sizeof(long double), std::size_t{10});
+
 Bits80 BitsOf(long double x) {
-    static_assert(sizeof(long double) >= 10);
-    unsigned char bytes[sizeof(long double)];
+    unsigned char bytes[kLongDoubleBytes] = {};
     std::memcpy(bytes, &x, sizeof x);
     Bits80 bits;
     std::memcpy(&bits.significand, bytes, 8);
@@ -526,7 +526,7 @@ Bits80 BitsOf(long double x) {
 }
 
 long double LongDoubleOf(const Bits80 &bits) {
-    unsigned char bytes[sizeof(long double)] = {};
+    unsigned char bytes[kLongDoubleBytes] = {};
     std::memcpy(bytes, &bits.significand, 8);
     std::memcpy(bytes + 8, &bits.signExponent, 2);
     long double x;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ExactWide.h"
 #include "core/DoubleBits.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
@@ -324,6 +325,48 @@ std::u16string Spoil(std::u16string text, Random &random) {
     }
     return text;
 }
+
+#ifdef __SIZEOF_INT128__
+// The model's 128-bit integer against the compiler's own, where it has one: every operation on
+// operands of every length, shifts by every count, divisors large and small.
+TEST(ExactModel, WideIntegerMatchesTheCompilers) {
+    __extension__ typedef unsigned __int128 Native;
+    const auto native = [](exact::Wide w) { return Native{w.High()} << 64 | w.Low(); };
+    const auto wide = [](Native n) {
+        return exact::Wide::FromHalves(static_cast<std::uint64_t>(n >> 64),
+                                       static_cast<std::uint64_t>(n));
+    };
+    Random random;
+    const auto operand = [&random] {
+        return (Native{random.bits()} << 64 | random.bits()) >> random.below(128);
+    };
+    Mismatches mismatches;
+    constexpr int kRounds = 100000;
+    for (int i = 0; i < kRounds; ++i) {
+        const Native a = operand();
+        const Native b = operand();
+        const int n = random.below(128);
+        const std::uint64_t divisor = std::max<std::uint64_t>(static_cast<std::uint64_t>(b), 1);
+        const exact::Wide::Division division = exact::Wide::Divide(wide(a), divisor);
+        const bool agree =
+            native(wide(a) + wide(b)) == a + b && native(wide(a) - wide(b)) == a - b &&
+            native(wide(a) * wide(b)) == a * b && native(wide(a) & wide(b)) == (a & b) &&
+            native(wide(a) | wide(b)) == (a | b) && native(wide(a) << n) == a << n &&
+            native(wide(a) >> n) == a >> n && (wide(a) < wide(b)) == (a < b) &&
+            (wide(a) == wide(b)) == (a == b) && native(division.quotient) == a / divisor &&
+            division.remainder == a % divisor;
+        if (!agree) {
+            char text[96];
+            std::snprintf(
+                text, sizeof text, "0x%016llx%016llx and 0x%016llx%016llx, %d places",
+                static_cast<unsigned long long>(a >> 64), static_cast<unsigned long long>(a),
+                static_cast<unsigned long long>(b >> 64), static_cast<unsigned long long>(b), n);
+            mismatches.add(text);
+        }
+    }
+    EXPECT_EQ(mismatches.count(), 0) << "of " << kRounds << " rounds";
+}
+#endif
 
 TEST(ExactModel, ArithmeticMatchesTheProcessor) {
     if (!HasX87LongDouble()) {
