@@ -128,7 +128,7 @@ void SetChecked(QAbstractButton *control, bool checked) {
 
 void UsePlatformStyle() {
     QApplication::setStyle(QLatin1String(kPlatformStyle));
-    qCInfo(lcStyle).noquote() << "style:" << StyleReport();
+    qCInfo(lcStyle).noquote() << StyleReport();
 }
 
 QString StyleReport() {
