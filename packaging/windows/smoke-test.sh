@@ -4,7 +4,9 @@
 # virtual display: started in a folder without USAN.dat, it shows the box about the missing file,
 # writes the 17 default bytes and ends; started again, it shows the converter, converts one value
 # in each of the six modes, and ends with Exit, the settings file unchanged. Texts are read back
-# through the clipboard, as a user copying them would get them.
+# through the clipboard, as a user copying them would get them. The second start also asks the
+# program which style draws its controls (its vemo3.style report): Windows' own, with the system's
+# theme on.
 # Usage: packaging/windows/smoke-test.sh DELIVERED_FOLDER DEFAULT_USAN_DAT
 # Needs DISPLAY (a virtual display of its own, nothing else on it), WINEPREFIX (a prepared prefix,
 # scripts/wine-prefix.sh), xdotool, xclip and ImageMagick.
@@ -33,7 +35,7 @@ cp "$FOLDER/vemo3.exe" "$FOLDER/ReadMe.vemo" "$FOLDER/L2r3.vemo" "$work/"
 cd "$work"
 
 start() {
-    wine ./vemo3.exe >/dev/null 2>&1 &
+    wine ./vemo3.exe >/dev/null 2>>program.log &
     program=$!
 }
 # Waits for the program to end by itself and checks its exit code.
@@ -64,8 +66,8 @@ xdotool key Return
 ended
 cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat is not the 17 default bytes: $(od -An -tx1 USAN.dat)"
 
-# Second start: the converter.
-start
+# Second start: the converter, reporting its style on standard error.
+QT_LOGGING_RULES=vemo3.style.info=true QT_FORCE_STDERR_LOGGING=1 start
 converter="$(window '^Vemo3\.PRO\.CL$')"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$converter")"
@@ -76,9 +78,11 @@ top=$((Y + ${origin#* }))
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; sleep 0.3; }
 
 # Mode button, input, conversion button (each a point inside the control), and the line expected.
+# The inputs are digits only: they type the same on every keyboard layout (the tests run with the
+# Russian one, where xdotool would type the US full stop's key, ю).
 conversions=(
     "80 48|10|10 200|10.00 \$ = 300.00 руб."
-    "80 72|1.5|282 200|1.50 ч. = 90.00 мин."
+    "80 72|3|282 200|3.00 ч. = 180.00 мин."
     "80 96|36|554 200|36.00 КМ/Ч = 10.00 М/С"
     "80 120|100|10 200|100.00°C = 212.00°F"
     "80 144|8|282 200|8.00 Kбит/с = 1.00 Кбайт/с"
@@ -106,4 +110,7 @@ $expected"
 click 230 284
 ended
 cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat changed: $(od -An -tx1 USAN.dat)"
-echo "vemo3.exe: first start, six conversions and Exit as expected"
+style="$(grep -m1 -o 'vemo3\.style: .*' program.log | tr -d '\r')" || true
+[ "$style" = "vemo3.style: windowsvista, system theme active" ] ||
+    fail "the program reports \"${style:-no style}\" instead of Windows' own style with its theme"
+echo "vemo3.exe: first start, six conversions and Exit as expected; $style"
