@@ -66,8 +66,9 @@ xdotool key Return
 ended
 cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat is not the 17 default bytes: $(od -An -tx1 USAN.dat)"
 
-# Second start: the converter, reporting its style on standard error.
-QT_LOGGING_RULES=vemo3.style.info=true QT_FORCE_STDERR_LOGGING=1 start
+# Second start: the converter, reporting its style on standard error. Wine hands a program the
+# variables QT_* only when they are set as WINEQT_*.
+WINEQT_LOGGING_RULES=vemo3.style.info=true WINEQT_FORCE_STDERR_LOGGING=1 start
 converter="$(window '^Vemo3\.PRO\.CL$')"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$converter")"
