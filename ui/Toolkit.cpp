@@ -12,10 +12,13 @@
 #include <QStyle>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
 #define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
-#include <uxtheme.h>
+#endif
+// uxtheme.h needs the types of windows.h, so it comes after it.
 #include <windows.h>
+
+#include <uxtheme.h>
 #endif
 
 Q_LOGGING_CATEGORY(lcStyle, "vemo3.style", QtWarningMsg)

@@ -146,7 +146,7 @@ int CountNear(const QImage &image, const QColor &colour) {
     return count;
 }
 
-// The colours the spec gives hold wherever the style draws a control: behind each radio button
+// The window's colours hold wherever the style draws a control: behind each radio button
 // and check box (where, on Windows, the system's theme draws the indicator) and in the output
 // list. The settings window's colour buttons keep their own silver.
 TEST_P(OnEveryColour, TheWindowColourShowsBehindChoicesAndInTheOutputList) {
