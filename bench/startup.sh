@@ -17,7 +17,6 @@ WINDOWS_BUILD_DIR="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
 RUNS="${1:-7}"
 if [ -n "${VEMO_WINE:-}" ] && [ -z "${VEMO_IN_XVFB:-}" ]; then
     cmake --build "$WINDOWS_BUILD_DIR" --target empty_window text_window vemo3_windows_packages
-    "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
 fi
 if [ -z "${VEMO_IN_XVFB:-}" ]; then
     # -noreset keeps the display's resources, which xrdb sets, after xrdb disconnects.
@@ -36,6 +35,8 @@ cd "$work"
 programs=(empty text converter)
 timer=("$BUILD_DIR/bench/start_timer")
 if [ -n "${VEMO_WINE:-}" ]; then
+    # The prefix is prepared on this display, where wine's services then stay.
+    "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
     export WINEPREFIX="$WINDOWS_BUILD_DIR/wine" WINEDEBUG=-all
     strip="$(grep -m1 '^VEMO_STRIP:' "$WINDOWS_BUILD_DIR/CMakeCache.txt" | cut -d= -f2-)"
     "$strip" -o empty_window.exe "$WINDOWS_BUILD_DIR/empty_window.exe"
