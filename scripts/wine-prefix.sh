@@ -5,8 +5,11 @@
 # open), and the fonts the windows ask for mapped as fontconfig maps them on Linux, Arial to
 # Liberation Sans and MS Sans Serif to DejaVu Sans; wine has neither, and its wider fallback
 # glyphs would cut captions. Windows are left to wine, not to a window manager: the test displays
-# have none, and wine would wait a second for one at every window it hides.
-# Usage: scripts/wine-prefix.sh PREFIX
+# have none, and wine would wait a second for one at every window it hides. Wine's own visual
+# theme (light.msstyles) is made active, as a Windows desktop has one, so that the controls are
+# drawn by the system's theme.
+# Usage: scripts/wine-prefix.sh PREFIX   (on the display the programs will use: the services a new
+# server starts keep the display they found)
 set -euo pipefail
 mkdir -p "$1"
 export WINEPREFIX="$(cd "$1" && pwd)" WINEDEBUG=-all
