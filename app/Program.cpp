@@ -11,6 +11,7 @@
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Platform.h"
+#include "ui/Toolkit.h"
 
 namespace vemo {
 
@@ -60,7 +61,7 @@ int Program::Run() {
 
 void ConfigureApplication() {
     PreparePlatform();
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UsePlatformStyle();
     // The program ends on Exit or the main window's close box, never because windows are hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     // Names the installed desktop entry, so that a Wayland dock shows the program's own name and

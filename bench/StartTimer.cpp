@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, from outside, how long it took until its first window was mapped
 // and how much resident memory it holds a second later:
-//   start_timer PROGRAM  ->  "<milliseconds> <resident kB>"
+//   start_timer [--override-redirect] PROGRAM [ARGS...]  ->  "<milliseconds> <resident kB>"
 // It watches the display from one connection opened before the start, so no polling and no
-// second X client start-up is counted.
+// second X client start-up is counted. Windows that bypass the window manager count only with
+// --override-redirect: wine maps its windows so when it manages none itself
+// (scripts/wine-prefix.sh).
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,8 +32,13 @@ long ResidentKilobytes(pid_t pid) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: start_timer PROGRAM [ARGS...]\n");
+    int first = 1;
+    const bool overrideRedirect = argc > 1 && std::string(argv[1]) == "--override-redirect";
+    if (overrideRedirect) {
+        ++first;
+    }
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: start_timer [--override-redirect] PROGRAM [ARGS...]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -45,12 +52,12 @@ int main(int argc, char *argv[]) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execv(argv[1], argv + 1);
+        execv(argv[first], argv + first);
         _exit(127);
     }
     for (XEvent event;;) {
         XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect) {
+        if (event.type == MapNotify && (overrideRedirect || !event.xmap.override_redirect)) {
             break;
         }
     }

@@ -7,10 +7,17 @@
 # round, so that a change in the machine's load falls on all of them alike. Prints the medians and
 # the converter's ratios to each yardstick.
 # Usage: bench/startup.sh [rounds, default 7]; VEMO_SCALE=2 runs it on a 200 % desktop.
+# VEMO_WINE=1 times the Windows build under wine instead: vemo3.exe as delivered, against the two
+# yardsticks built the same way (same Qt and options, stripped like it), in the Windows build's
+# own wine prefix. It needs scripts/windows-build.sh first, and the timer from a Linux build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+WINDOWS_BUILD_DIR="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
 RUNS="${1:-7}"
+if [ -n "${VEMO_WINE:-}" ] && [ -z "${VEMO_IN_XVFB:-}" ]; then
+    cmake --build "$WINDOWS_BUILD_DIR" --target empty_window text_window vemo3_windows_packages
+fi
 if [ -z "${VEMO_IN_XVFB:-}" ]; then
     # -noreset keeps the display's resources, which xrdb sets, after xrdb disconnects.
     VEMO_IN_XVFB=1 exec xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$@"
@@ -26,16 +33,35 @@ printf '\x00\x00\x00\x00\x00\x00\x3e\x40\x00\x00\x01\x00\x01\x00\x00\x00\x00' > 
 cd "$work"
 
 programs=(empty text converter)
-declare -A binary=(
-    [empty]="$BUILD_DIR/bench/empty_window"
-    [text]="$BUILD_DIR/bench/text_window"
-    [converter]="$BUILD_DIR/vemo3"
-)
+timer=("$BUILD_DIR/bench/start_timer")
+if [ -n "${VEMO_WINE:-}" ]; then
+    # The prefix is prepared on this display, where wine's services then stay.
+    "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
+    export WINEPREFIX="$WINDOWS_BUILD_DIR/wine" WINEDEBUG=-all
+    strip="$(grep -m1 '^VEMO_STRIP:' "$WINDOWS_BUILD_DIR/CMakeCache.txt" | cut -d= -f2-)"
+    "$strip" -o empty_window.exe "$WINDOWS_BUILD_DIR/empty_window.exe"
+    "$strip" -o text_window.exe "$WINDOWS_BUILD_DIR/text_window.exe"
+    cp "$WINDOWS_BUILD_DIR"/Vemo3/vemo3.exe "$WINDOWS_BUILD_DIR"/Vemo3/*.vemo .
+    # Wine maps its windows past the window manager (there is none on this display).
+    timer+=(--override-redirect "$(command -v wine)")
+    declare -A binary=([empty]=empty_window.exe [text]=text_window.exe [converter]=vemo3.exe)
+    # One round first that counts for nothing: wine's first start on a display starts its
+    # desktop process too.
+    for program in "${programs[@]}"; do
+        "${timer[@]}" "${binary[$program]}" >/dev/null
+    done
+else
+    declare -A binary=(
+        [empty]="$BUILD_DIR/bench/empty_window"
+        [text]="$BUILD_DIR/bench/text_window"
+        [converter]="$BUILD_DIR/vemo3"
+    )
+fi
 declare -A results
 for ((i = 0; i < RUNS; i++)); do
     for program in "${programs[@]}"; do
         # One run: "<milliseconds to mapped> <resident kB after a second at rest>".
-        results[$program]+="$("$BUILD_DIR/bench/start_timer" "${binary[$program]}")"$'\n'
+        results[$program]+="$("${timer[@]}" "${binary[$program]}")"$'\n'
     done
 done
 
@@ -47,7 +73,7 @@ for program in "${programs[@]}"; do
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-printf 'medians of %s rounds at %s00 %%\n' "$RUNS" "$SCALE"
+printf 'medians of %s rounds at %s00 %%%s\n' "$RUNS" "$SCALE" "${VEMO_WINE:+, under wine}"
 printf 'start to window mapped: empty %s ms, text %s ms, converter %s ms; ratio to empty %s, to text %s\n' \
     "${times[empty]}" "${times[text]}" "${times[converter]}" \
     "$(ratio "${times[converter]}" "${times[empty]}")" "$(ratio "${times[converter]}" "${times[text]}")"

@@ -4,7 +4,9 @@
 # started in a folder without USAN.dat, it shows the box about the missing file, writes the 17
 # default bytes and ends; started again, it shows the converter, converts one value in each of
 # the six modes, and ends with Exit, the settings file unchanged. Texts are read back through the
-# clipboard, as a user copying them would get them. The same script drives vemo3.exe under wine
+# clipboard, as a user copying them would get them. Under wine the second start also asks the
+# program which style draws its controls (its vemo3.style report): Windows' own, with the system's
+# theme on. The same script drives vemo3.exe under wine
 # and vemo3 for Linux, natively or for another CPU under qemu, so the lines must be the same
 # character for character on each of them.
 # Usage: packaging/smoke-test.sh PROGRAM DEFAULT_USAN_DAT [RUNNER...]
@@ -57,7 +59,7 @@ cp "$PROGRAM" "$FOLDER/ReadMe.vemo" "$FOLDER/L2r3.vemo" "$work/folder/"
 cd "$work/folder"
 
 start() {
-    "${RUNNER[@]}" "./$NAME" >/dev/null 2>&1 &
+    "${RUNNER[@]}" "./$NAME" >/dev/null 2>>program.log &
     program=$!
 }
 # Waits for the program to end by itself and checks its exit code.
@@ -95,8 +97,9 @@ xdotool key Return
 ended
 cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat is not the 17 default bytes: $(od -An -tx1 USAN.dat)"
 
-# Second start: the converter.
-start
+# Second start: the converter, reporting its style on standard error. Wine hands a program the
+# variables QT_* only when they are set as WINEQT_*.
+WINEQT_LOGGING_RULES=vemo3.style.info=true WINEQT_FORCE_STDERR_LOGGING=1 start
 converter="$(window '^Vemo3\.PRO\.CL$')"
 focus "$converter"
 sleep 1
@@ -108,9 +111,11 @@ top=$((Y + ${origin#* }))
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; sleep 0.3; }
 
 # Mode button, input, conversion button (each a point inside the control), and the line expected.
+# The inputs are digits only: they type the same on every keyboard layout (the Windows tests run
+# with the Russian one, where xdotool would type the US full stop's key, ю).
 conversions=(
     "80 48|10|10 200|10.00 \$ = 300.00 руб."
-    "80 72|1.5|282 200|1.50 ч. = 90.00 мин."
+    "80 72|3|282 200|3.00 ч. = 180.00 мин."
     "80 96|36|554 200|36.00 КМ/Ч = 10.00 М/С"
     "80 120|100|10 200|100.00°C = 212.00°F"
     "80 144|8|282 200|8.00 Kбит/с = 1.00 Кбайт/с"
@@ -138,4 +143,11 @@ $expected"
 click 230 284
 ended
 cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat changed: $(od -An -tx1 USAN.dat)"
-echo "$NAME${RUNNER:+ under ${RUNNER[0]}}: first start, six conversions and Exit as expected"
+report=""
+if [[ "$NAME" == *.exe ]]; then
+    style="$(grep -m1 -o 'vemo3\.style: .*' program.log | tr -d '\r')" || true
+    [ "$style" = "vemo3.style: windowsvista, system theme active" ] ||
+        fail "the program reports \"${style:-no style}\" instead of Windows' own style with its theme"
+    report="; $style"
+fi
+echo "$NAME${RUNNER:+ under ${RUNNER[0]}}: first start, six conversions and Exit as expected$report"

@@ -3,8 +3,8 @@
 # Remakes the README's pictures from the real program under a virtual display: the converter in
 # Russian and in English, the settings, About and help windows, the converter once more on a
 # 200 % desktop (Xft.dpi 192), and, when the Windows build is there (scripts/windows-build.sh),
-# the converter of vemo3.exe under wine. Needs a build (./run.sh or ./test.sh), xdotool,
-# ImageMagick and xrdb (installed here when missing).
+# vemo3.exe's four windows under wine with wine's theme on (*-windows.png). Needs a build
+# (./run.sh or ./test.sh), xdotool, ImageMagick and xrdb (installed here when missing).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -24,7 +24,6 @@ if [ -z "${VEMO_IN_XVFB:-}" ]; then
     VEMO_IN_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"
     VEMO_IN_XVFB=1 VEMO_SCALE=2 xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$@"
     if [ -f "$WINDOWS_BUILD_DIR/Vemo3/vemo3.exe" ]; then
-        "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
         VEMO_IN_XVFB=1 VEMO_WINE=1 WINEPREFIX="$WINDOWS_BUILD_DIR/wine" WINEDEBUG=-all \
             xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
     fi
@@ -43,6 +42,8 @@ fi
 work="$(mktemp -d)"
 printf '\x00\x00\x00\x00\x00\x00\x3e\x40\x00\x00\x01\x00\x01\x00\x00\x00\x00' > "$work/USAN.dat"
 if [ -n "${VEMO_WINE:-}" ]; then
+    # The prefix is prepared on this display, where wine's services then stay.
+    "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
     cp "$WINDOWS_BUILD_DIR"/Vemo3/vemo3.exe "$WINDOWS_BUILD_DIR"/Vemo3/*.vemo "$work/"
     cd "$work"
     wine ./vemo3.exe &
@@ -79,29 +80,31 @@ click "$converter" 80 48           # money
 click "$converter" 650 20
 xdotool key ctrl+a && xdotool type --delay 30 '10'
 click "$converter" 130 200         # dollars to roubles
-if [ -n "${VEMO_WINE:-}" ]; then
-    shot "$converter" converter-windows
-    exit 0
-fi
 if [ "$SCALE" != 1 ]; then
     shot "$converter" "converter-$((SCALE * 100))"
     exit 0
 fi
-shot "$converter" converter
+# The Windows pictures carry the suffix -windows; the English converter is taken on Linux only.
+suffix=""
+[ -n "${VEMO_WINE:-}" ] && suffix=-windows
+shot "$converter" "converter$suffix"
 
 click "$converter" 700 284         # settings
 settings="$(window 'Настройки')"
-shot "$settings" settings
-click "$settings" 300 56           # English
-english_settings="$(window 'Options')"
-click "$english_settings" 348 164  # OK
-shot "$converter" converter-english
-click "$converter" 700 284
-click "$(window 'Options')" 300 32 # Russian
-click "$(window 'Настройки')" 348 164
+shot "$settings" "settings$suffix"
+if [ -z "$suffix" ]; then
+    click "$settings" 300 56           # English
+    english_settings="$(window 'Options')"
+    click "$english_settings" 348 164  # OK
+    shot "$converter" converter-english
+    click "$converter" 700 284
+    click "$(window 'Options')" 300 32 # Russian
+    settings="$(window 'Настройки')"
+fi
+click "$settings" 348 164          # OK
 
 click "$converter" 490 284         # About
-shot "$(window 'О программе')" about
+shot "$(window 'О программе')" "about$suffix"
 xdotool key Return
 click "$converter" 16 16           # help
-shot "$(window 'Помощь')" help
+shot "$(window 'Помощь')" "help$suffix"

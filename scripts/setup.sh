@@ -35,7 +35,7 @@ TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${ARM64_PACKAGES[@
                clang-format desktop-file-utils clang libclang-rt-dev xdotool imagemagick
                lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest
                librsvg2-bin x11-xserver-utils wine wine64 fonts-wine fonts-dejavu-core xclip
-               chromium python3-websocket)
+               chromium python3-websocket x11-xkb-utils)
 
 case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}") ;;

@@ -29,15 +29,22 @@ generator=()
 [ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$QT/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON \
     -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 echo "Built $BUILD/vemo3.exe and, for delivery, $(cd "$BUILD" && ls Vemo3-*-setup.exe Vemo3-*.zip | tr '\n' ' ')"
 [ "$TESTS" = ON ] || exit 0
 
-"$ROOT/scripts/wine-prefix.sh" "$WINE_PREFIX"
 export WINEPREFIX="$WINE_PREFIX" WINEDEBUG=-all
 # The Windows programs run on Windows' own platform plugin, whatever the Linux tests chose.
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+# The keyboard of the program's users: the Russian layout, with the US one as the second, as
+# Russian keyboards have both. Wine takes the layout over from the X server at each start.
+# -noreset keeps it while no program is connected. The prefix is prepared on the same display:
+# wine's services, which a new server starts with it, keep the display they found, and windows
+# of programs started soon after a start without one never become active.
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" sh -c \
+    'setxkbmap -layout ru,us && "$1/scripts/wine-prefix.sh" "$WINEPREFIX" &&
+     exec ctest --test-dir "$2" --output-on-failure -j "$3"' \
+    sh "$ROOT" "$BUILD" "$(nproc)"

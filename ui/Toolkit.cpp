@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The click rule, the default exception display, termination and the message seam.
+// The click rule, the default exception display, termination, the message seam and the style.
 #include "ui/Toolkit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QObject>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// uxtheme.h needs the types of windows.h, so it comes after it.
+#include <windows.h>
+
+#include <uxtheme.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcStyle, "vemo3.style", QtWarningMsg)
 
 #ifdef Q_OS_WASM
 #include <emscripten.h>
@@ -15,6 +29,14 @@
 
 namespace vemo {
 namespace {
+
+// The style a program on the desktop normally has: on Windows the one Qt itself picks there, which
+// asks the system's theme to draw each control.
+#ifdef Q_OS_WIN
+constexpr const char *kPlatformStyle = "windowsvista";
+#else
+constexpr const char *kPlatformStyle = "Fusion";
+#endif
 
 MessageSink &Sink() {
     static MessageSink sink;
@@ -106,6 +128,21 @@ void SetChecked(QAbstractButton *control, bool checked) {
     if (const ClickBinding *binding = BindingOf(control)) {
         binding->Run();
     }
+}
+
+void UsePlatformStyle() {
+    QApplication::setStyle(QLatin1String(kPlatformStyle));
+    qCInfo(lcStyle).noquote() << StyleReport();
+}
+
+QString StyleReport() {
+    QString report = QApplication::style()->name();
+#ifdef Q_OS_WIN
+    // The style falls back to the classic look by itself when the system draws no theme.
+    report += IsThemeActive() && IsAppThemed() ? QLatin1String(", system theme active")
+                                               : QLatin1String(", no system theme (classic look)");
+#endif
+    return report;
 }
 
 void RequestTermination() {

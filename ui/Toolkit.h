@@ -9,6 +9,7 @@
 // - Default exception display: Guarded runs a handler and shows whatever escapes it in a box.
 // - Termination request: posted to the event loop, honoured as soon as the loop runs.
 // - Message boxes: every box goes through ShowMessage, which tests redirect with SetMessageSink.
+// - The controls' look: the desktop's own on Windows, the same everywhere else (UsePlatformStyle).
 #pragma once
 
 #include <QString>
@@ -49,6 +50,16 @@ void OnClick(QAbstractButton *control, std::function<void()> handler);
 // clicked, and its exceptions propagate to the caller. Other radio buttons of the same parent are
 // unchecked without running theirs.
 void SetChecked(QAbstractButton *control, bool checked);
+
+// Gives the controls the look a user of the desktop expects: on Windows the system's own, Qt's
+// "windowsvista" style, which draws them with the system's visual theme (or in the classic look
+// when no theme is active); elsewhere Qt's Fusion, the same on every desktop. Window backgrounds,
+// texts and the output list keep their own colours in either. Reports the style in use under the
+// logging category "vemo3.style" (QT_LOGGING_RULES="vemo3.style.info=true"; on Windows
+// QT_FORCE_STDERR_LOGGING=1 sends it to standard error instead of the debugger).
+void UsePlatformStyle();
+// What UsePlatformStyle reports, e.g. "windowsvista, system theme active".
+QString StyleReport();
 
 // Runs the application's event loop until termination is requested (in the browser, where the
 // loop never returns, until the program ends).

@@ -13,6 +13,10 @@ set_property(SOURCE ${PROJECT_BINARY_DIR}/vemo3.rc APPEND PROPERTY OBJECT_DEPEND
 # Every program of this build, the tests too, carries the compiler's runtime in itself.
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
 
+# For small code, Qt's static Core already compiles every program that links it as Qt itself is
+# compiled, one section per function and per variable, and links it with --gc-sections, which
+# drops whatever nothing reaches.
+
 # What the installer installs and the zip holds, stripped of its debugging information.
 set(VEMO_DELIVERED ${PROJECT_BINARY_DIR}/Vemo3)
 set(VEMO_INSTALLER ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-setup.exe)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The converter's help picture and the output list's scroll bar on each of the six background
-// colours, checked in device pixels so that the checks hold at every screen scale.
+// The converter's help picture, the output list's scroll bar and the background behind the
+// choices on each of the six background colours, checked in device pixels so that the checks hold
+// at every screen scale and with any style (on Windows the system's, drawn by its theme).
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -122,6 +123,60 @@ TEST_P(OnEveryColour, OutputScrollBarArrowsStandOutFromTheirButtons) {
         }
         EXPECT_GE(arrowContrast, 3.0);
     }
+}
+
+// A control as the user sees it: the window drawn with everything in it, cut to the control.
+QImage AsShown(const QWidget *control) {
+    QWidget *window = control->window();
+    return window->grab(QRect(control->mapTo(window, QPoint()), control->size())).toImage();
+}
+
+// Pixels of `colour` or within a shade of it: a style may tint a panel imperceptibly (Fusion's
+// group boxes are two levels darker than the window).
+int CountNear(const QImage &image, const QColor &colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) <= 3 &&
+                     std::abs(c.green() - colour.green()) <= 3 &&
+                     std::abs(c.blue() - colour.blue()) <= 3;
+        }
+    }
+    return count;
+}
+
+// The window's colours hold wherever the style draws a control: behind each radio button
+// and check box (where, on Windows, the system's theme draws the indicator) and in the output
+// list. The settings window's colour buttons keep their own silver.
+TEST_P(OnEveryColour, TheWindowColourShowsBehindChoicesAndInTheOutputList) {
+    frmNastroici->show();
+    const QColor windowColour = GetParam().colour;
+    struct Choice {
+        QWidget *window;
+        const char *name;
+        QColor background;
+    };
+    std::vector<Choice> choices;
+    for (const char *mode : {"radTemp", "radTime", "radMassa", "rbtTemp", "rbtCon", "rbtdlin"}) {
+        choices.push_back({FrmTempConv, mode, windowColour});
+    }
+    for (const char *option : {"rus", "eng", "Yesokr", "Nookr"}) {
+        choices.push_back({frmNastroici, option, windowColour});
+    }
+    for (const char *button : {"rbtZel", "RbtSin", "RbtRoz", "RbtOL", "RbtSer", "black"}) {
+        choices.push_back({frmNastroici, button, colour::kSilver});
+    }
+    for (const Choice &choice : choices) {
+        const QImage image = AsShown(choice.window->findChild<QWidget *>(choice.name));
+        // The indicator and the caption take less than half of the control; the rest is what
+        // it stands on.
+        EXPECT_GT(CountNear(image, choice.background), image.width() * image.height() / 2)
+            << choice.name << " does not show " << choice.background.name().toStdString();
+    }
+
+    const QImage list = AsShown(FrmTempConv->memOutput->viewport());
+    EXPECT_EQ(Count(list, windowColour), list.width() * list.height()) << "the empty output list";
 }
 
 INSTANTIATE_TEST_SUITE_P(

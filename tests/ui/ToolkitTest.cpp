@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The click rule, the default exception display and the message seam, on bare widgets.
+// The click rule, the default exception display and the message seam, on bare widgets; the style.
 #include "ui/Toolkit.h"
 
 #include <QCheckBox>
@@ -108,6 +108,17 @@ TEST(Guarded, ShowsWhatEscapesAndStopsThere) {
     EXPECT_FALSE(after);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("too big"));
+}
+
+// The controls' look, as the program reports it (the test programs set it up as vemo3 does). On
+// Windows: Qt's windowsvista style, which needs the style built into Qt, and the system's theme
+// drawing with it, which needs a theme active (under wine, scripts/wine-prefix.sh).
+TEST(PlatformStyle, IsTheDesktopsOwn) {
+#ifdef _WIN32
+    EXPECT_EQ(StyleReport().toStdString(), "windowsvista, system theme active");
+#else
+    EXPECT_EQ(StyleReport().toStdString(), "fusion");
+#endif
 }
 
 }  // namespace
