@@ -3,12 +3,15 @@
 # Remakes the README's pictures from the real program under a virtual display: the converter in
 # Russian and in English, the settings, About and help windows, the converter once more on a
 # 200 % desktop (Xft.dpi 192), and, when the Windows build is there (scripts/windows-build.sh),
-# vemo3.exe's four windows under wine with wine's theme on (*-windows.png). Needs a build
-# (./run.sh or ./test.sh), xdotool, ImageMagick and xrdb (installed here when missing).
+# vemo3.exe's four windows under wine with wine's theme on (*-windows.png), and, when the web
+# build is there (scripts/web-build.sh), the page in headless Chromium after one conversion
+# (web.png). Needs a build (./run.sh or ./test.sh), xdotool, ImageMagick and xrdb (installed here
+# when missing).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 WINDOWS_BUILD_DIR="${WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
+WEB_BUILD_DIR="${WEB_BUILD_DIR:-$ROOT/build-web}"
 OUT="$ROOT/docs/images"
 mkdir -p "$OUT"
 
@@ -26,6 +29,9 @@ if [ -z "${VEMO_IN_XVFB:-}" ]; then
     if [ -f "$WINDOWS_BUILD_DIR/Vemo3/vemo3.exe" ]; then
         VEMO_IN_XVFB=1 VEMO_WINE=1 WINEPREFIX="$WINDOWS_BUILD_DIR/wine" WINEDEBUG=-all \
             xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    fi
+    if [ -f "$WEB_BUILD_DIR/site/vemo3.wasm" ]; then
+        /usr/bin/python3 "$ROOT/tests/web/screenshot.py" "$WEB_BUILD_DIR/site" "$OUT/web.png"
     fi
     echo "Pictures written to $OUT"
     exit 0
