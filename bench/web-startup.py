@@ -39,6 +39,8 @@ def main():
     try:
         browser.send('Network.enable')
         browser.send('Network.setCacheDisabled', cacheDisabled=True)
+        # Every round a first load: nothing from the site's offline copy either.
+        browser.send('Network.setBypassServiceWorker', bypass=True)
         # The converter's first visit writes its settings file and ends; every later one starts.
         browser.navigate(sites['converter'].url)
         browser.wait_for("!document.getElementById('restart').hidden || "

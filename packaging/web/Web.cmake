@@ -51,6 +51,7 @@ set(VEMO_LGPL /usr/share/common-licenses/LGPL-3 CACHE FILEPATH "The GNU LGPL 3's
 set(VEMO_SITE_SOURCES
     ${PROJECT_SOURCE_DIR}/packaging/web/index.html
     ${PROJECT_SOURCE_DIR}/packaging/web/loader.js
+    ${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js
     ${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt
     ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo
     ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo

@@ -106,6 +106,31 @@
 
   restart.addEventListener('click', function () { location.reload(); });
 
+  // Keeps the site in the browser's cache, from which the service worker answers when the server
+  // cannot be reached: so the page starts again offline once it has loaded. The program and the
+  // help files, fetched already, go in as they are; the small files are fetched once more. Only a
+  // secure page (https, or this machine) has a cache and a service worker.
+  const SITE_CACHE = 'vemo3-site';
+  function keepForOffline(wasm, help) {
+    if (!('serviceWorker' in navigator) || !window.caches) {
+      return;
+    }
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.warn('Vemo3: the page will not start offline', error);
+    });
+    caches.open(SITE_CACHE).then(function (cache) {
+      return Promise.all([
+        cache.put('vemo3.wasm', new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } })),
+        Promise.all(HELP_FILES.map(function (name, index) {
+          return cache.put(name, new Response(help[index]));
+        })),
+        cache.addAll(['./', 'index.html', 'loader.js', 'vemo3.js', 'vemo3-32.png']),
+      ]);
+    }).catch(function (error) {
+      console.warn('Vemo3: the page will not start offline', error);
+    });
+  }
+
   // Copies the program's folder out to the browser's storage; called after every write. One copy
   // runs at a time, and writes made while it runs are copied by one more after it.
   let persisting = false;
@@ -145,6 +170,7 @@
       loadScript('vemo3.js'),
     ]);
     messageText.textContent = 'Запуск Vemo3… · Starting Vemo3…';
+    keepForOffline(wasm, help);
 
     const module = {
       qtContainerElements: [screen],

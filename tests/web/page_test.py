@@ -5,7 +5,7 @@ widgets through the page's read-only hook (vemo_widgets).
 
 The steps run in order in one browser whose storage starts empty: a first visit, then the
 converter, its modes and errors, the keyboard, settings kept across a reload, help, About and
-Exit.
+Exit, and last a start with the server gone.
 
     VEMO_SITE=build-web/site /usr/bin/python3 tests/web/page_test.py"""
 
@@ -211,6 +211,14 @@ class Page(unittest.TestCase):
         self.wait_gone('frmSubform')
         self.click('Vixod')
         self.assertIn('Vemo3 has ended', self.wait_ended())
+        self.assertEqual(self.stored_settings(), stored)
+
+    def test_9_without_its_server_the_page_starts_again_with_the_settings(self):
+        stored = self.stored_settings()
+        self.browser.wait_for("navigator.serviceWorker.controller && "
+                              "caches.match('vemo3.wasm').then(kept => !!kept)")
+        self.site.close()
+        self.start_again()
         self.assertEqual(self.stored_settings(), stored)
 
 
