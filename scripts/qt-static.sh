@@ -6,8 +6,8 @@
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/vemo3/<name>-<version>-<key>
 # The key is a hash of the build's options, the patches and whatever else the caller names, so a
 # change to any of them builds a new Qt beside the old one. A caller sets QT_NAME, QT_OPTIONS,
-# QT_PATCHES and QT_KEY_FILES, calls qt_static_prepare, configures and builds in "$QT_WORK/build",
-# and ends with qt_static_done.
+# QT_PATCHES and QT_KEY_FILES, calls qt_static_prepare, and then qt_static_build with its toolchain
+# file.
 # Progress goes to standard error: standard output is for the prefix alone.
 exec 3>&1 1>&2
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/vemo3"
@@ -60,7 +60,20 @@ qt_static_prepare() {
     done
 }
 
-# Builds and installs the configured tree, marks the prefix complete and prints it.
+# Configures the prepared source with the toolchain file given (any further arguments go to CMake
+# too), builds and installs it, marks the prefix complete and prints it.
+qt_static_build() {
+    local toolchain="$1"
+    shift
+    echo "== $QT_NAME $QT_VERSION: configure"
+    cmake -S "$QT_SOURCE" -B "$QT_WORK/build" -G Ninja "$@" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        "${QT_OPTIONS[@]}" >"$QT_WORK/configure.log" 2>&1 ||
+        { tail -40 "$QT_WORK/configure.log" >&2; exit 1; }
+    qt_static_done
+}
+
 qt_static_done() {
     echo "== $QT_NAME $QT_VERSION: build ($(nproc) jobs)"
     cmake --build "$QT_WORK/build" -j "$(nproc)"

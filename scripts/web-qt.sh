@@ -44,12 +44,5 @@ QT_PATCHES="$ROOT/packaging/web/qt-patches"
 QT_KEY_FILES=("$EMSDK/upstream/emscripten/emscripten-version.txt")
 qt_static_prepare
 
-echo "== Qt $QT_VERSION for the browser: configure"
-cmake -S "$QT_SOURCE" -B "$QT_WORK/build" -G Ninja \
-    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
-    -DCMAKE_TOOLCHAIN_FILE="$EMSDK/upstream/emscripten/cmake/Modules/Platform/Emscripten.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    "${QT_OPTIONS[@]}" >"$QT_WORK/configure.log" 2>&1 ||
-    { tail -40 "$QT_WORK/configure.log" >&2; exit 1; }
-qt_static_done
+qt_static_build "$EMSDK/upstream/emscripten/cmake/Modules/Platform/Emscripten.cmake" \
+    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten

@@ -72,11 +72,4 @@ qt_static_prepare
 mkdir -p "$QT_PREFIX/lib/cmake"
 cp "$TOOLCHAIN" "$QT_PREFIX/lib/cmake/vemo3-mingw-toolchain.cmake"
 
-echo "== Qt $QT_VERSION for Windows: configure"
-cmake -S "$QT_SOURCE" -B "$QT_WORK/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/lib/cmake/vemo3-mingw-toolchain.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    "${QT_OPTIONS[@]}" >"$QT_WORK/configure.log" 2>&1 ||
-    { tail -40 "$QT_WORK/configure.log" >&2; exit 1; }
-qt_static_done
+qt_static_build "$QT_PREFIX/lib/cmake/vemo3-mingw-toolchain.cmake"
