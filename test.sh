@@ -9,11 +9,11 @@
 #      UndefinedBehaviorSanitizer;
 #   4. each fuzzer for a minute (fuzz/run.sh);
 #   5. the program for Windows, with its installer, and its tests under wine on a virtual display
-#      (scripts/windows-build.sh --test). Qt for Windows is built the first time, about half an
-#      hour on 2 cores, and kept in ~/.cache/vemo3 for later runs;
+#      (scripts/windows-build.sh --test). Qt for Windows is built the first time, about 15
+#      minutes on 2 cores, and kept in ~/.cache/vemo3 for later runs;
 #   6. the program as a web page (scripts/web-build.sh --test): the core tests under node, and the
 #      page served on 127.0.0.1 and driven in headless Chromium. Qt for the browser is built the
-#      first time, and kept beside Qt for Windows.
+#      first time, about 10 minutes, and kept beside Qt for Windows.
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"

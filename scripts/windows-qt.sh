@@ -10,7 +10,7 @@
 # the Windows style and Qt Widgets building without the widgets left out below, and Qt without the
 # C++ streams and locales), so that anyone can rebuild and relink the program, as the LGPL asks.
 # Needs scripts/setup.sh windows (the cross compiler, and the source lines for apt-get source).
-# About half an hour on 2 cores and 1.2 GB of build tree; 82 MB stay in the cache.
+# About 15 minutes on 2 idle cores and 1.2 GB of build tree; 82 MB stay in the cache.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/qt-static.sh"
