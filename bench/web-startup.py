@@ -14,11 +14,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
-from browser import Browser, Site  # noqa: E402
+from browser import WIDGETS, Browser, Site, widget_shown  # noqa: E402
 
 # Shown: a top-level window of the program is visible (for the converter, the only one at start).
-SHOWN = ("window.vemo3 && vemo3._vemo_widgets && Object.entries(JSON.parse(vemo3.UTF8ToString("
-         "vemo3._vemo_widgets()))).some(([name, w]) => !name.includes('/') && w.visible)")
+SHOWN = ("window.vemo3 && vemo3._vemo_widgets && "
+         "Object.entries(%s).some(([name, w]) => !name.includes('/') && w.visible)" % WIDGETS)
 
 
 def time_start(browser, url):
@@ -43,9 +43,8 @@ def main():
         browser.send('Network.setBypassServiceWorker', bypass=True)
         # The converter's first visit writes its settings file and ends; every later one starts.
         browser.navigate(sites['converter'].url)
-        browser.wait_for("!document.getElementById('restart').hidden || "
-                         "(window.vemo3 && vemo3._vemo_widgets && "
-                         "JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))['@modal'])")
+        browser.wait_for("!document.getElementById('restart').hidden || (%s)"
+                         % widget_shown('@modal'))
         browser.key('Enter', 'Enter', 13, '\r')
         browser.wait_for("!document.getElementById('restart').hidden")
         times = {name: [] for name in sites}

@@ -20,6 +20,16 @@ import urllib.request
 
 import websocket  # Debian's python3-websocket
 
+# The program's widgets as its page hook gives them (app/PageHooks.cpp), in JavaScript: an object
+# with a window by its name and a control as "window/control".
+WIDGETS = 'JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))'
+
+
+def widget_shown(name):
+    """In JavaScript: whether the program runs and the window or control named shows."""
+    return 'window.vemo3 && vemo3._vemo_widgets && (%s[%s] || {}).visible' % (
+        WIDGETS, json.dumps(name))
+
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,

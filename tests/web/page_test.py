@@ -15,7 +15,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Site, site_folder  # noqa: E402
+from browser import WIDGETS, Browser, Site, site_folder, widget_shown  # noqa: E402
 
 DEFAULT_SETTINGS = bytes.fromhex('0000000000003E40 0000 01 00 01 00 00 00 00')
 HELP_FILE = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'ReadMe.vemo')
@@ -37,8 +37,7 @@ class Page(unittest.TestCase):
 
     # What the page and the program show.
     def widgets(self):
-        return self.browser.evaluate(
-            'JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))')
+        return self.browser.evaluate(WIDGETS)
 
     def widget(self, name):
         """A window by its name, a control as "window/name"; a bare name is the converter's."""
@@ -51,16 +50,11 @@ class Page(unittest.TestCase):
         return 'FrmTempConv/' + name
 
     def wait_shown(self, name, timeout=60):
-        self.browser.wait_for(
-            "window.vemo3 && vemo3._vemo_widgets && "
-            "(JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))[%s] || {}).visible"
-            % json.dumps(name), timeout)
+        self.browser.wait_for(widget_shown(name), timeout)
         return self.widget(name)
 
     def wait_gone(self, name):
-        self.browser.wait_for(
-            "!(JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))[%s] || {}).visible"
-            % json.dumps(name))
+        self.browser.wait_for('!(%s[%s] || {}).visible' % (WIDGETS, json.dumps(name)))
 
     def wait_ended(self):
         self.browser.wait_for("!document.getElementById('restart').hidden")
@@ -77,8 +71,8 @@ class Page(unittest.TestCase):
         """The lines added after the first `before`, once there are `count` of them: a button
         pressed by its accelerator shows itself pressed for a moment before it acts."""
         self.browser.wait_for(
-            "(JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))['FrmTempConv/memOutput']"
-            ".text.split('\\n').filter(line => line).length >= %d)" % (before + count), 10)
+            "%s['FrmTempConv/memOutput'].text.split('\\n').filter(line => line).length >= %d"
+            % (WIDGETS, before + count), 10)
         return self.lines()[before:]
 
     # What the user does.

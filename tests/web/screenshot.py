@@ -9,9 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Site  # noqa: E402
-
-WIDGETS = 'JSON.parse(vemo3.UTF8ToString(vemo3._vemo_widgets()))'
+from browser import WIDGETS, Browser, Site, widget_shown  # noqa: E402
 
 
 def main(site_folder, picture):
@@ -22,8 +20,7 @@ def main(site_folder, picture):
             return browser.evaluate('%s[%s]' % (WIDGETS, json.dumps(name)))
 
         def shown(name):
-            browser.wait_for('window.vemo3 && vemo3._vemo_widgets && (%s[%s] || {}).visible'
-                             % (WIDGETS, json.dumps(name)))
+            browser.wait_for(widget_shown(name))
 
         def click(name):
             w = state(name)
