@@ -208,6 +208,8 @@
       onAbort: failed,
     };
     module.persistFiles = function () { persistFiles(module); };
+    // Whether every write has reached the browser's storage, so that a reload finds it.
+    module.filesStored = function () { return !persisting; };
     window.vemo3 = module;
     await createQtAppInstance(module);
   }

@@ -147,7 +147,9 @@ class Browser:
         self.send('Page.navigate', url=url)
 
     def reload(self, how='location.reload()'):
-        """Reloads the page (or does what reloads it) and waits until the new page has begun."""
+        """Reloads the page (or does what reloads it) once the program's files are in the
+        browser's storage, and waits until the new page has begun."""
+        self.wait_for('!(window.vemo3 && vemo3.filesStored) || vemo3.filesStored()')
         self.evaluate('window.vemo3OldPage = true; ' + how)
         self.wait_for("!window.vemo3OldPage && document.readyState != 'loading'")
 
