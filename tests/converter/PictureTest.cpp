@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,15 @@ protected:
     }
 };
 
-int Count(const QImage &image, const QColor &colour) {
+// Pixels of `colour`, or within `tolerance` of it in every channel.
+int Count(const QImage &image, const QColor &colour, int tolerance = 0) {
+    const auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            count += image.pixelColor(x, y) == colour;
+            const QColor c = image.pixelColor(x, y);
+            count += near(c.red(), colour.red()) && near(c.green(), colour.green()) &&
+                     near(c.blue(), colour.blue()) && near(c.alpha(), colour.alpha());
         }
     }
     return count;
@@ -131,20 +136,9 @@ QImage AsShown(const QWidget *control) {
     return window->grab(QRect(control->mapTo(window, QPoint()), control->size())).toImage();
 }
 
-// Pixels of `colour` or within a shade of it: a style may tint a panel imperceptibly (Fusion's
-// group boxes are two levels darker than the window).
-int CountNear(const QImage &image, const QColor &colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += std::abs(c.red() - colour.red()) <= 3 &&
-                     std::abs(c.green() - colour.green()) <= 3 &&
-                     std::abs(c.blue() - colour.blue()) <= 3;
-        }
-    }
-    return count;
-}
+// Within a shade: a style may tint a panel imperceptibly (Fusion's group boxes are two levels
+// darker than the window).
+constexpr int kShade = 3;
 
 // The window's colours hold wherever the style draws a control: behind each radio button
 // and check box (where, on Windows, the system's theme draws the indicator) and in the output
@@ -171,7 +165,7 @@ TEST_P(OnEveryColour, TheWindowColourShowsBehindChoicesAndInTheOutputList) {
         const QImage image = AsShown(choice.window->findChild<QWidget *>(choice.name));
         // The indicator and the caption take less than half of the control; the rest is what
         // it stands on.
-        EXPECT_GT(CountNear(image, choice.background), image.width() * image.height() / 2)
+        EXPECT_GT(Count(image, choice.background, kShade), image.width() * image.height() / 2)
             << choice.name << " does not show " << choice.background.name().toStdString();
     }
 
