@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes the Debian 12 (bookworm) systems that the package is built and tested in, once, with
+# mmdebstrap from the archive the machine's apt already uses, and keeps them as tarballs in
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/vemo3/chroot-bookworm-<kind>-<key>.tar.zst
+# and prints the path of the one asked for:
+#   build  what sbuild builds in: the build-essential set and the package's build dependencies,
+#          for amd64 and, with the cross compiler, for arm64 (apt-get build-dep on debian/control);
+#   repro  the same with what the second build of the reproducibility check varies by:
+#          faketime, disorderfs and every locale;
+#   test   a bare system with apt, in which autopkgtest installs the package and the tests'
+#          dependencies, so that nothing else can stand in for a missing one.
+# The key is a hash of debian/control, this script and the archive's address: a change to the
+# build dependencies makes new ones beside the old.
+# Usage: scripts/debian-chroot.sh build|repro|test
+# Progress goes to standard error: standard output is for the path alone.
+set -euo pipefail
+exec 3>&1 1>&2
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/vemo3"
+kind="${1:-}"
+case "$kind" in
+    build | repro | test) ;;
+    *) echo "usage: $0 build|repro|test" >&2; exit 2 ;;
+esac
+
+# The Debian archive of the machine's own apt configuration, as sources lines: the release, its
+# updates and its security updates, main only. Other repositories the machine may use stay out.
+sources="$(apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' \
+               'Created-By: Packages' 'Origin: Debian' | grep -E ' bookworm(-[a-z]+)? main$' |
+               sort -u)"
+[ -n "$sources" ] || { echo "the machine's apt knows no Debian 12 archive" >&2; exit 1; }
+
+key="$( (cat "$ROOT/debian/control" "${BASH_SOURCE[0]}"; echo "$sources") | sha256sum | cut -c1-12)"
+tarball() { echo "$CACHE/chroot-bookworm-$1-$key.tar.zst"; }
+mkdir -p "$CACHE"
+
+# One mmdebstrap call per kind; the tarball appears under its name only when it is whole.
+make_chroot() {
+    local name="$1" start="$SECONDS"
+    shift
+    local out
+    out="$(tarball "$name")"
+    [ -f "$out" ] && return 0
+    echo "== the $name system (mmdebstrap, into $out)"
+    mmdebstrap --quiet --skip=output/mknod "$@" bookworm "${out%.tar.zst}.part.tar.zst" - <<<"$sources"
+    mv "${out%.tar.zst}.part.tar.zst" "$out"
+    echo "the $name system made in $((SECONDS - start)) s"
+}
+
+# The build dependencies as sbuild resolves them, from the package's own control file: the
+# native ones, then the cross ones for arm64 (the cross and nocheck profiles).
+build_hooks=(
+    --variant=buildd --architectures=amd64,arm64 --include=crossbuild-essential-arm64
+    --customize-hook='mkdir -p "$1/tmp/vemo3/debian"'
+    --customize-hook="copy-in $ROOT/debian/control $ROOT/debian/changelog /tmp/vemo3/debian"
+    --customize-hook='chroot "$1" apt-get build-dep -y -qq ./tmp/vemo3 >/dev/null'
+    --customize-hook='chroot "$1" apt-get build-dep -y -qq -a arm64 -P cross,nocheck ./tmp/vemo3 >/dev/null'
+    --customize-hook='rm -rf "$1/tmp/vemo3"'
+)
+
+case "$kind" in
+    build) make_chroot build "${build_hooks[@]}" ;;
+    repro) make_chroot repro "${build_hooks[@]}" --include=faketime,disorderfs,fuse3,locales-all ;;
+    test) make_chroot test --variant=apt ;;
+esac
+tarball "$kind" >&3
