@@ -13,7 +13,15 @@
 #      minutes on 2 cores, and kept in ~/.cache/vemo3 for later runs;
 #   6. the program as a web page (scripts/web-build.sh --test): the core tests under node, and the
 #      page served on 127.0.0.1 and driven in headless Chromium. Qt for the browser is built the
-#      first time, about 10 minutes, and kept beside Qt for Windows.
+#      first time, about 10 minutes, and kept beside Qt for Windows;
+#   7. the release (scripts/release.sh) into dist/: the source tarball, the Debian source package
+#      built by sbuild in a clean Debian 12 system for amd64 (with the package's own tests) and
+#      arm64, the Windows files and the site, with SHA256SUMS. The clean system is made the first
+#      time, about 10 minutes, and kept beside the Qt builds;
+#   8. the release's Debian packages checked (scripts/check-release.sh): lintian, their trees and
+#      the launcher, and autopkgtest in a bare Debian 12 system;
+#   9. every file of the release built a second time, otherwise, and compared byte for byte
+#      (scripts/reproducible.sh).
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -45,7 +53,7 @@ build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF -DCMAKE_CXX_COM
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Packaging and the source checks say nothing about memory; they ran above.
 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
-    -E 'install_and_package|clang_format|licence_headers|include_layers'
+    -E 'clang_format|licence_headers|include_layers|default_settings_beside_program'
 
 echo "== fuzzers"
 "$ROOT/fuzz/run.sh" "${VEMO_FUZZ_SECONDS:-60}"
@@ -55,3 +63,12 @@ echo "== Windows build and its tests under wine"
 
 echo "== the web page: its build, and its tests under node and in headless Chromium"
 "$ROOT/scripts/web-build.sh" --test
+
+echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
+"$ROOT/scripts/release.sh"
+
+echo "== the release's Debian packages: lintian, their trees, autopkgtest"
+"$ROOT/scripts/check-release.sh"
+
+echo "== every file of the release built a second time and compared"
+"$ROOT/scripts/reproducible.sh"

@@ -5,6 +5,7 @@
 # Debian 12 system that holds nothing but the build dependencies (scripts/debian-chroot.sh). The
 # amd64 build runs the package's own tests; the arm64 package is cross-built from the same source
 # package, without them. Leaves in build-debian/ (or $DEBIAN_BUILD_DIR):
+#   vemo3-<version>.tar.gz                           the commit's source (scripts/source-tarball.sh)
 #   vemo3_<version>.dsc, vemo3_<version>.tar.xz      the source package
 #   vemo3_<version>_source.changes                   its upload description
 #   vemo3_<version>_<arch>.deb                       the package, with -dbgsym beside it
@@ -30,21 +31,15 @@ chroot="$("$ROOT/scripts/debian-chroot.sh" build)"
 # anyone who builds the source package gets the same bytes without knowing more than it says.
 unset SOURCE_DATE_EPOCH
 
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-rm -rf "$OUT"
 mkdir -p "$OUT"
 version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+for arch in "${arches[@]}"; do
+    rm -f "$OUT"/*_"$version"_"$arch".*
+done
 
-echo "== the source package (build-debian/vemo3_$version.dsc)"
-tarball="$("$ROOT/scripts/source-tarball.sh" "$scratch")"
-tar -C "$scratch" -xzf "$tarball"
-# Modes as git keeps them, whatever the umask of whoever unpacks.
-chmod -R u=rwX,go=rX "$scratch/vemo3-$version"
-(cd "$scratch" && dpkg-source --build "vemo3-$version" >/dev/null && mv vemo3_"$version".* "$OUT/")
-(cd "$scratch/vemo3-$version" &&
-     dpkg-genchanges --build=source -u"$OUT" -O"$OUT/vemo3_${version}_source.changes" 2>/dev/null)
-(cd "$OUT" && ls vemo3_"$version".* vemo3_"$version"_source.changes)
+echo "== the source package"
+"$ROOT/scripts/debian-source.sh" "$OUT" >/dev/null
+(cd "$OUT" && ls vemo3-"$version".tar.gz vemo3_"$version".* vemo3_"$version"_source.changes)
 
 # sbuild's summary, and the test summary of dh_auto_test, from the whole log.
 summary() {
@@ -64,6 +59,7 @@ for arch in "${arches[@]}"; do
     if ! DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} $([ "$arch" = amd64 ] || echo nocheck)" \
             sbuild --chroot-mode=unshare --chroot="$chroot" --dist=bookworm --arch-any \
             --no-arch-all --no-source --no-run-lintian --no-run-autopkgtest --no-run-piuparts \
+            --no-apt-update --no-apt-upgrade --no-apt-distupgrade \
             --jobs="$(nproc)" --build-dir="$OUT" --nolog "${options[@]}" \
             "$OUT/vemo3_$version.dsc" >"$log" 2>&1; then
         tail -n 80 "$log"

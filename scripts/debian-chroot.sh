@@ -6,12 +6,12 @@
 # and prints the path of the one asked for:
 #   build  what sbuild builds in: the build-essential set and the package's build dependencies,
 #          for amd64 and, with the cross compiler, for arm64 (apt-get build-dep on debian/control);
-#   repro  the same with what the second build of the reproducibility check varies by:
-#          faketime, disorderfs and every locale;
+#   repro  the build system with what the second build of the reproducibility check varies by:
+#          faketime, disorderfs and every locale, installed into a copy of it;
 #   test   a bare system with apt, in which autopkgtest installs the package and the tests'
 #          dependencies, so that nothing else can stand in for a missing one.
-# The key is a hash of debian/control, this script and the archive's address: a change to the
-# build dependencies makes new ones beside the old.
+# The key is a hash of the build dependencies, of how each system is made and of the archive:
+# a change to the build dependencies makes new ones beside the old.
 # Usage: scripts/debian-chroot.sh build|repro|test
 # Progress goes to standard error: standard output is for the path alone.
 set -euo pipefail
@@ -31,16 +31,23 @@ sources="$(apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT
                sort -u)"
 [ -n "$sources" ] || { echo "the machine's apt knows no Debian 12 archive" >&2; exit 1; }
 
-key="$( (cat "$ROOT/debian/control" "${BASH_SOURCE[0]}"; echo "$sources") | sha256sum | cut -c1-12)"
-tarball() { echo "$CACHE/chroot-bookworm-$1-$key.tar.zst"; }
 mkdir -p "$CACHE"
+# Each system's name holds a hash of all that goes into it: the build dependencies, the archive
+# and the way it is made (but the clone's own path).
+tarball() {
+    local key
+    key="$( (sed -n '/^Build-Depends/,/^[A-Z]/p' "$ROOT/debian/control"; echo "$sources"
+            printf '%s\n' "${@:2}") |
+           sed "s|$ROOT|ROOT|g" | sha256sum | cut -c1-12)"
+    echo "$CACHE/chroot-bookworm-$1-$key.tar.zst"
+}
 
 # One mmdebstrap call per kind; the tarball appears under its name only when it is whole.
 make_chroot() {
     local name="$1" start="$SECONDS"
     shift
     local out
-    out="$(tarball "$name")"
+    out="$(tarball "$name" "$@")"
     [ -f "$out" ] && return 0
     echo "== the $name system (mmdebstrap, into $out)"
     mmdebstrap --quiet --skip=output/mknod "$@" bookworm "${out%.tar.zst}.part.tar.zst" - <<<"$sources"
@@ -59,9 +66,43 @@ build_hooks=(
     --customize-hook='rm -rf "$1/tmp/vemo3"'
 )
 
+# The build system with more packages, installed by its own apt from the same archive.
+REPRO_PACKAGES=(faketime disorderfs locales-all)
+derive_chroot() {
+    local name="$1" from="$2" start="$SECONDS"
+    local out dir
+    out="$(tarball "$name" "${build_hooks[@]}" "${REPRO_PACKAGES[@]}")"
+    [ -f "$out" ] && return 0
+    echo "== the $name system (the build system with ${REPRO_PACKAGES[*]}, into $out)"
+    dir="$(mktemp -d)"
+    tar -C "$dir" -xf "$from"
+    [ -e "$dir/etc/resolv.conf" ] || cp /etc/resolv.conf "$dir/etc/resolv.conf"
+    # Its own mount namespace: /proc goes away with it.
+    unshare --mount --propagation private -- sh -ec '
+        mount -t proc proc "$1/proc"
+        chroot "$1" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive chroot "$1" apt-get install -y -qq --no-install-recommends \
+            "$@" >/dev/null
+        chroot "$1" apt-get clean' sh "$dir" "${REPRO_PACKAGES[@]}"
+    rm -rf "$dir"/var/lib/apt/lists/*
+    tar -C "$dir" --numeric-owner --sort=name -c . | zstd -q -T0 >"${out%.tar.zst}.part.tar.zst"
+    rm -rf --one-file-system "$dir"
+    mv "${out%.tar.zst}.part.tar.zst" "$out"
+    echo "the $name system made in $((SECONDS - start)) s"
+}
+
 case "$kind" in
-    build) make_chroot build "${build_hooks[@]}" ;;
-    repro) make_chroot repro "${build_hooks[@]}" --include=faketime,disorderfs,fuse3,locales-all ;;
-    test) make_chroot test --variant=apt ;;
+    build)
+        make_chroot build "${build_hooks[@]}"
+        tarball build "${build_hooks[@]}" >&3
+        ;;
+    repro)
+        make_chroot build "${build_hooks[@]}"
+        derive_chroot repro "$(tarball build "${build_hooks[@]}")"
+        tarball repro "${build_hooks[@]}" "${REPRO_PACKAGES[@]}" >&3
+        ;;
+    test)
+        make_chroot test --variant=apt
+        tarball test --variant=apt >&3
+        ;;
 esac
-tarball "$kind" >&3

@@ -4,13 +4,15 @@
 # Symbolic links are not followed: a wine prefix in a build folder links its drive Z: to "/".
 cmake_policy(SET CMP0009 NEW)
 set(patterns *.cpp *.h *.sh *.cmake *.nsi CMakeLists.txt)
-# The project's own folders only: build folders sit inside the source tree.
+# The project's own folders only: build folders sit inside the source tree (build*/ by our scripts,
+# obj-<triple>/ in a Debian package build; each has a CMakeCache.txt).
 file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 list(TRANSFORM patterns PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE globs)
 file(GLOB files LIST_DIRECTORIES false ${globs})
 list(APPEND files ${SOURCE_DIR}/.ci/run)
 foreach(entry IN LISTS entries)
-    if(entry MATCHES "^(build|\\.git$)" OR NOT IS_DIRECTORY ${SOURCE_DIR}/${entry})
+    if(entry MATCHES "^(build|\\.git$)" OR NOT IS_DIRECTORY ${SOURCE_DIR}/${entry}
+       OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt)
         continue()
     endif()
     list(TRANSFORM patterns PREPEND ${SOURCE_DIR}/${entry}/ OUTPUT_VARIABLE globs)

@@ -70,6 +70,18 @@ add_custom_command(OUTPUT ${VEMO_SITE}/vemo3.wasm ${VEMO_SITE}/vemo3.js
     VERBATIM)
 add_custom_target(vemo3_site ALL DEPENDS ${VEMO_SITE}/vemo3.wasm)
 
+# The site as one archive, to put on a server: the same bytes from every build of the same
+# sources (packaging/make-zip.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VEMO_SITE_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-web.zip)
+add_custom_command(OUTPUT ${VEMO_SITE_ZIP}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/make-zip.py ${VEMO_SITE_ZIP}
+            ${VEMO_SITE} Vemo3-web
+    DEPENDS ${VEMO_SITE}/vemo3.wasm ${PROJECT_SOURCE_DIR}/packaging/make-zip.py
+    COMMENT "The site as one archive: ${VEMO_SITE_ZIP}"
+    VERBATIM)
+add_custom_target(vemo3_site_zip ALL DEPENDS ${VEMO_SITE_ZIP})
+
 # The yardstick for the page's start-up (bench/web-startup.py): an empty Qt window, built, linked
 # and served the same way as the converter.
 qt_add_executable(empty_window_page EXCLUDE_FROM_ALL bench/EmptyWindow.cpp app/PageHooks.cpp)

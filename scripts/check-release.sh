@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the Debian packages of a release (scripts/release.sh, scripts/debian-build.sh) as a
+# distribution would:
+#   lintian on the source package and both builds together, every tag shown (--pedantic,
+#     --display-info): an error or a warning fails;
+#   each .deb unpacked and its tree checked (packaging/check-package.sh): files, desktop entry,
+#     AppStream, icons, changelog, the launcher's first and later starts, the dependencies;
+#   autopkgtest: the package's own tests (debian/tests) run on the amd64 package installed in a
+#     bare Debian 12 system of their own (scripts/debian-chroot.sh test), where only what the
+#     package and its tests declare is installed.
+# Usage: scripts/check-release.sh
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DEBIAN="${DEBIAN_BUILD_DIR:-$ROOT/build-debian}"
+"$ROOT/scripts/setup.sh" debian
+version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+echo "== lintian on the source package and the amd64 and arm64 builds"
+changes=("$DEBIAN/vemo3_${version}_source.changes" "$DEBIAN/vemo3_${version}_amd64.changes"
+         "$DEBIAN/vemo3_${version}_arm64.changes")
+status=0
+lintian --pedantic --display-info --display-experimental --no-tag-display-limit \
+    --fail-on error,warning "${changes[@]}" >"$scratch/lintian" 2>&1 || status=$?
+cat "$scratch/lintian"
+if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$scratch/lintian"; then
+    echo "lintian reports errors or warnings" >&2
+    exit 1
+fi
+echo "lintian: no error and no warning ($(grep -cE '^[IPX]: ' "$scratch/lintian" || true) notes above)"
+
+for arch in amd64 arm64; do
+    echo "== the $arch package's tree"
+    "$ROOT/packaging/check-package.sh" "$DEBIAN/vemo3_${version}_$arch.deb"
+done
+
+echo "== autopkgtest: the installed amd64 package in a bare Debian 12 system"
+testbed="$("$ROOT/scripts/debian-chroot.sh" test)"
+status=0
+autopkgtest --output-dir "$scratch/autopkgtest" --summary-file "$scratch/summary" \
+    "$DEBIAN/vemo3_${version}_amd64.deb" "$DEBIAN/vemo3_$version.dsc" \
+    -- unshare --release bookworm --arch amd64 --tarball "$testbed" >"$scratch/log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    cat "$scratch/log"
+    echo "autopkgtest failed (exit code $status)" >&2
+    exit 1
+fi
+grep -E '^(installed-program|help-files)' "$scratch/log" | grep -v '^help-files *PASS$' || true
+echo "autopkgtest summary:"
+sed 's/^/  /' "$scratch/summary"
