@@ -36,7 +36,7 @@ ARM64_PACKAGES=("${RUN_PACKAGES[@]}" g++-aarch64-linux-gnu qemu-user-static goog
 # a user namespace), its lint and its installed-package tests, and the second build with what it
 # varies (reprotest, faketime, disorderfs) and the report of any difference (diffoscope).
 DEBIAN_PACKAGES=(sbuild mmdebstrap uidmap debhelper dpkg-dev lintian autopkgtest reprotest
-                 diffoscope-minimal disorderfs faketime zstd)
+                 diffoscope-minimal disorderfs faketime zstd locales)
 # Everything else the checks use, wine and Xvfb for the Windows build's tests and Chromium for the
 # web page's among them.
 TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
@@ -109,4 +109,12 @@ if [[ " ${wanted[*]} " == *" sbuild "* ]] && [ "$(id -u)" -eq 0 ]; then
     for file in /etc/subuid /etc/subgid; do
         grep -q '^root:' "$file" 2>/dev/null || echo 'root:100000:65536' >>"$file"
     done
+fi
+
+# The second build of the reproducibility check runs in the Russian locale: it must be there.
+if [[ " ${wanted[*]} " == *" reprotest "* ]] && ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+    echo "Generating the locale ru_RU.UTF-8"
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+        echo 'ru_RU.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
 fi
