@@ -56,9 +56,10 @@ make_chroot() {
 }
 
 # The build dependencies as sbuild resolves them, from the package's own control file: the
-# native ones, then the cross ones for arm64 (the cross and nocheck profiles).
+# native ones, then the cross ones for arm64 (the cross and nocheck profiles); and fakeroot,
+# which sbuild adds to every package's. With them all there, a build needs no network.
 build_hooks=(
-    --variant=buildd --architectures=amd64,arm64 --include=crossbuild-essential-arm64
+    --variant=buildd --architectures=amd64,arm64 --include=crossbuild-essential-arm64,fakeroot
     --customize-hook='mkdir -p "$1/tmp/vemo3/debian"'
     --customize-hook="copy-in $ROOT/debian/control $ROOT/debian/changelog /tmp/vemo3/debian"
     --customize-hook='chroot "$1" apt-get build-dep -y -qq ./tmp/vemo3 >/dev/null'
@@ -70,20 +71,23 @@ build_hooks=(
 REPRO_PACKAGES=(faketime disorderfs locales-all)
 derive_chroot() {
     local name="$1" from="$2" start="$SECONDS"
-    local out dir
+    local out
     out="$(tarball "$name" "${build_hooks[@]}" "${REPRO_PACKAGES[@]}")"
     [ -f "$out" ] && return 0
     echo "== the $name system (the build system with ${REPRO_PACKAGES[*]}, into $out)"
     dir="$(mktemp -d)"
+    trap 'rm -rf --one-file-system "$dir"' EXIT
     tar -C "$dir" -xf "$from"
     [ -e "$dir/etc/resolv.conf" ] || cp /etc/resolv.conf "$dir/etc/resolv.conf"
     # Its own mount namespace: /proc goes away with it.
     unshare --mount --propagation private -- sh -ec '
-        mount -t proc proc "$1/proc"
-        chroot "$1" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive chroot "$1" apt-get install -y -qq --no-install-recommends \
-            "$@" >/dev/null
-        chroot "$1" apt-get clean' sh "$dir" "${REPRO_PACKAGES[@]}"
+        root="$1"
+        shift
+        mount -t proc proc "$root/proc"
+        chroot "$root" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq \
+            --no-install-recommends "$@" >/dev/null
+        chroot "$root" apt-get clean' sh "$dir" "${REPRO_PACKAGES[@]}"
     rm -rf "$dir"/var/lib/apt/lists/*
     tar -C "$dir" --numeric-owner --sort=name -c . | zstd -q -T0 >"${out%.tar.zst}.part.tar.zst"
     rm -rf --one-file-system "$dir"
