@@ -8,10 +8,10 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
-version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
-program_version="$(sed -nE 's/^project\(Vemo3 VERSION ([0-9.]+).*/\1/p' "$ROOT/CMakeLists.txt")"
-[ "$version" = "$program_version" ] ||
-    { echo "debian/changelog says $version, CMakeLists.txt $program_version" >&2; exit 1; }
+version="$(sed -nE 's/^project\(Vemo3 VERSION ([0-9.]+).*/\1/p' "$ROOT/CMakeLists.txt")"
+debian_version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+[ "${debian_version%-*}" = "$version" ] ||
+    { echo "debian/changelog packages $debian_version, CMakeLists.txt says $version" >&2; exit 1; }
 if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=normal)" ]; then
     echo "note: the work tree has changes that are not committed; the tarball holds HEAD only" >&2
 fi
