@@ -14,7 +14,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEBIAN="${DEBIAN_BUILD_DIR:-$ROOT/build-debian}"
 "$ROOT/scripts/setup.sh" debian
-version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"  # of the package
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 

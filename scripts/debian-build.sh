@@ -5,12 +5,13 @@
 # Debian 12 system that holds nothing but the build dependencies (scripts/debian-chroot.sh). The
 # amd64 build runs the package's own tests; the arm64 package is cross-built from the same source
 # package, without them. Leaves in build-debian/ (or $DEBIAN_BUILD_DIR):
-#   vemo3-<version>.tar.gz                           the commit's source (scripts/source-tarball.sh)
-#   vemo3_<version>.dsc, vemo3_<version>.tar.xz      the source package
-#   vemo3_<version>_source.changes                   its upload description
-#   vemo3_<version>_<arch>.deb                       the package, with -dbgsym beside it
-#   vemo3_<version>_<arch>.changes, .buildinfo       the build's description and environment
-#   vemo3_<version>_<arch>.build                     sbuild's whole log
+#   vemo3-<version>.tar.gz                      the commit's source (scripts/source-tarball.sh)
+#   vemo3_<version>.orig.tar.gz                 the same bytes, as the source package names them
+#   vemo3_<package>.dsc, .debian.tar.xz         the source package (<package>: <version>-<revision>)
+#   vemo3_<package>_source.changes              its upload description
+#   vemo3_<package>_<arch>.deb                  the package, with -dbgsym beside it
+#   vemo3_<package>_<arch>.changes, .buildinfo  the build's description and environment
+#   vemo3_<package>_<arch>.build                sbuild's whole log
 # Usage: scripts/debian-build.sh [amd64] [arm64]      (both by default)
 #        DEB_BUILD_OPTIONS=nocheck skips the tests of the amd64 build too.
 # Needs scripts/setup.sh debian (sbuild, mmdebstrap and a subordinate id range for the user).
@@ -39,7 +40,8 @@ done
 
 echo "== the source package"
 "$ROOT/scripts/debian-source.sh" "$OUT" >/dev/null
-(cd "$OUT" && ls vemo3-"$version".tar.gz vemo3_"$version".* vemo3_"$version"_source.changes)
+(cd "$OUT" && ls vemo3-"${version%-*}".tar.gz vemo3_"${version%-*}".orig.tar.gz vemo3_"$version".* \
+                  vemo3_"$version"_source.changes)
 
 # sbuild's summary, and the test summary of dh_auto_test, from the whole log.
 summary() {

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a release of the commit checked out, into dist/ (or $VEMO_DIST_DIR):
 #   vemo3-<version>.tar.gz                 the source, every tracked file (git archive)
-#   vemo3_<version>.dsc, .tar.xz           the Debian source package,
-#   vemo3_<version>_source.changes           with its upload description
-#   vemo3_<version>_amd64.deb, _arm64.deb  the Debian packages, built from that source package by
-#                                            sbuild in a clean Debian 12 system
+#   vemo3_<version>.orig.tar.gz,           the Debian source package: the same tarball by the name
+#     vemo3_<package>.dsc, .debian.tar.xz    it has there, debian/ and the description that holds
+#     vemo3_<package>_source.changes         them together; with its upload description
+#   vemo3_<package>_amd64.deb, _arm64.deb  the Debian packages, built from that source package by
+#                                            sbuild in a clean Debian 12 system (<package> is
+#                                            <version>-<Debian revision>)
 #   Vemo3-<version>-setup.exe, -windows.zip  the Windows installer and the same files as a zip
 #   Vemo3-<version>-web.zip                the web site, to unpack onto a server
 #   SHA256SUMS                             the SHA-256 of each of them
@@ -26,7 +28,8 @@ fi
 unset DEBIAN_BUILD_DIR WINDOWS_BUILD_DIR WEB_BUILD_DIR
 SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
 export SOURCE_DATE_EPOCH
-version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+version="${package%-*}"
 echo "== release $version of $(git -C "$ROOT" rev-parse HEAD), dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC')"
 rm -rf "$DIST"
 mkdir -p "$DIST"
@@ -37,9 +40,9 @@ labelled="$ROOT/scripts/labelled.sh"
 "$labelled" "debian amd64" "$ROOT/scripts/debian-build.sh" amd64
 "$labelled" "debian arm64" "$ROOT/scripts/debian-build.sh" arm64
 debian="$ROOT/build-debian"
-cp "$debian/vemo3_$version.dsc" "$debian/vemo3_$version.tar.xz" \
-    "$debian/vemo3_${version}_source.changes" "$debian/vemo3_${version}_amd64.deb" \
-    "$debian/vemo3_${version}_arm64.deb" "$DIST/"
+cp "$debian/vemo3_$version.orig.tar.gz" "$debian/vemo3_$package.dsc" \
+    "$debian/vemo3_$package.debian.tar.xz" "$debian/vemo3_${package}_source.changes" \
+    "$debian/vemo3_${package}_amd64.deb" "$debian/vemo3_${package}_arm64.deb" "$DIST/"
 
 "$labelled" windows "$ROOT/scripts/windows-build.sh"
 windows="$ROOT/build-windows"

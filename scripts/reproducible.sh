@@ -19,7 +19,8 @@ DIST="${VEMO_DIST_DIR:-$ROOT/dist}"
 DEBIAN="$ROOT/build-debian"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}"
 "$ROOT/scripts/setup.sh" debian
-version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+version="${package%-*}"
 SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
 export SOURCE_DATE_EPOCH
 [ -f "$DIST/SHA256SUMS" ] || { echo "no release in $DIST: run scripts/release.sh first" >&2; exit 1; }
@@ -84,8 +85,8 @@ mkdir -p "$work/source-again"
     LC_ALL=ru_RU.UTF-8 TZ=GMT-14 NO_FAKE_STAT=1 faketime +1days+1hours \
         "$ROOT/scripts/debian-source.sh" "$work/source-again" >/dev/null
 )
-for file in "vemo3-$version.tar.gz" "vemo3_$version.dsc" "vemo3_$version.tar.xz" \
-            "vemo3_${version}_source.changes"; do
+for file in "vemo3-$version.tar.gz" "vemo3_$version.orig.tar.gz" "vemo3_$package.dsc" \
+            "vemo3_$package.debian.tar.xz" "vemo3_${package}_source.changes"; do
     if cmp -s "$DIST/$file" "$work/source-again/$file"; then
         echo "  the same: $(cd "$DIST" && sha256sum "$file")"
     else
@@ -99,14 +100,15 @@ done
 # devices (/dev/fuse for disorderfs). The source package goes in alone.
 mkdir -p "$chroot" "$work/dsc"
 tar -C "$chroot" -xf "$("$ROOT/scripts/debian-chroot.sh" repro)"
-cp "$DIST/vemo3_$version.dsc" "$DIST/vemo3_$version.tar.xz" "$work/dsc/"
+cp "$DIST/vemo3_$version.orig.tar.gz" "$DIST/vemo3_$package.dsc" \
+    "$DIST/vemo3_$package.debian.tar.xz" "$work/dsc/"
 build_deb() {
     # The folder's own name varies with the build's path, as reprotest's own recipe does it.
-    echo "dpkg-source -x vemo3_$version.dsc \"\$(basename \"\$PWD\")\" && cd \"\$(basename \"\$PWD\")\" &&" \
+    echo "dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" && cd \"\$(basename \"\$PWD\")\" &&" \
          "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b $1"
 }
 export -f compare build_deb
-export VARY work
+export VARY work package
 status=0
 # A mount namespace of its own: its mounts end with it, whatever happens.
 unshare --mount --propagation private -- bash -euo pipefail -c '
@@ -117,8 +119,8 @@ unshare --mount --propagation private -- bash -euo pipefail -c '
     compare debian-arm64 "$3" "*_arm64.deb" "$(build_deb "-aarm64 -Pcross,nocheck")" "$4" \
         chroot "$1" || status=1
     exit "$status"
-' sh "$chroot" "$(control debian-amd64 "$DEBIAN" "vemo3*_${version}_amd64.deb")" \
-    "$(control debian-arm64 "$DEBIAN" "vemo3*_${version}_arm64.deb")" "$work/dsc" || status=1
+' sh "$chroot" "$(control debian-amd64 "$DEBIAN" "vemo3*_${package}_amd64.deb")" \
+    "$(control debian-arm64 "$DEBIAN" "vemo3*_${package}_arm64.deb")" "$work/dsc" || status=1
 ((status == 0)) || failed+=("the Debian packages")
 
 # Windows and the web: reprotest on this machine, from the source tarball unpacked; the static Qt
