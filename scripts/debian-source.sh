@@ -3,9 +3,9 @@
 # Makes the Debian source package of the commit checked out, in a folder: the source tarball
 # (scripts/source-tarball.sh) is its upstream tarball, vemo3_<version>.orig.tar.gz, byte for byte;
 # with the commit's debian/ as vemo3_<version>-<revision>.debian.tar.xz it makes
-# vemo3_<version>-<revision>.dsc,
-# and vemo3_<version>-<revision>_source.changes describes it for an upload. The same commit gives
-# the same bytes, whatever the umask, locale, time zone or clock. Prints the .dsc's path.
+# vemo3_<version>-<revision>.dsc, and vemo3_<version>-<revision>_source.changes describes it for an
+# upload. The same commit gives the same bytes, whatever the umask, locale, time zone or clock.
+# Prints the .dsc's path.
 # Usage: scripts/debian-source.sh FOLDER
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
