@@ -7,14 +7,22 @@
 #   the build folder's path (and the path of the sources), the time (a day and an hour later, by
 #   faketime), the umask (0002 against 0022), the locale (ru_RU.UTF-8 against C.UTF-8), the time
 #   zone (GMT-14 against GMT+12 or UTC), the order in which folders list their files (disorderfs),
-#   the home folder, the host and domain name, the kernel's name for the CPU, address-space
-#   randomisation, and an extra entry in PATH and in the environment.
+#   the home folder, the host and domain name (set here: reprotest's own way needs a user
+#   namespace, which a process in a chroot may not make), the kernel's name for the CPU,
+#   address-space randomisation, and an extra entry in PATH and in the environment.
 # The Debian packages (with their debug symbols) are built by reprotest in the same clean
 # Debian 12 system as the first time, the Windows files and the web site on this machine. Any
 # difference fails, with diffoscope's report of it.
 # Usage: scripts/reproducible.sh
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The second builds run in namespaces of their own: another host and domain name, and the mounts
+# that the clean system needs, which end with it whatever happens.
+if [ -z "${VEMO_SECOND_BUILD:-}" ]; then
+    exec unshare --mount --uts --propagation private -- env VEMO_SECOND_BUILD=1 "$0" "$@"
+fi
+hostname vemo3-second-build
+domainname second-build.invalid
 DIST="${VEMO_DIST_DIR:-$ROOT/dist}"
 DEBIAN="$ROOT/build-debian"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}"
@@ -28,7 +36,7 @@ export SOURCE_DATE_EPOCH
 work="$(mktemp -d /tmp/vemo3-second-build.XXXXXX)"
 chroot="$work/chroot"
 cleanup() {
-    # The mounts live in a namespace of their own and end with it; only the files remain.
+    umount -R "$chroot/dev" "$chroot/proc" 2>/dev/null || true
     rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
@@ -36,9 +44,8 @@ trap cleanup EXIT
 # What the second build varies, in reprotest's words. Not varied: the number of CPUs (on two, the
 # second build would take twice as long on one) and the user (it needs a second account with
 # sudo rights).
-VARY="-all,+environment,+build_path,+kernel,+aslr,+time,+fileordering,+domain_host,+home"
-VARY+=",+locales,+exec_path,+timezone,+umask"
-VARY+=",time.faketimes+=+1days+1hours,locales.locale+=ru_RU.UTF-8"
+VARY="-all,+environment,+build_path,+kernel,+aslr,+time,+fileordering,+home,+locales,+exec_path"
+VARY+=",+timezone,+umask,time.faketimes+=+1days+1hours,locales.locale+=ru_RU.UTF-8"
 failed=()
 
 # compare NAME CONTROL_FOLDER ARTIFACTS BUILD_COMMAND SOURCE [VIRTUAL_SERVER...]
@@ -48,7 +55,7 @@ compare() {
     local name="$1" control="$2" artifacts="$3" command="$4" source="$5" start="$SECONDS"
     shift 5
     echo "== $name: the second build, and its bytes against the first"
-    if reprotest --verbosity 1 --vary="$VARY" --control-build "$control" \
+    if reprotest --verbosity 1 --min-cpus "$(nproc)" --vary="$VARY" --control-build "$control" \
             --store-dir "$work/store-$name" --diffoscope-arg=--exclude-directory-metadata=yes \
             --diffoscope-arg=--max-report-size=2000000 \
             -c "$command" "$source" "$artifacts" -- "$@" >"$work/$name.log" 2>&1; then
@@ -102,26 +109,20 @@ mkdir -p "$chroot" "$work/dsc"
 tar -C "$chroot" -xf "$("$ROOT/scripts/debian-chroot.sh" repro)"
 cp "$DIST/vemo3_$version.orig.tar.gz" "$DIST/vemo3_$package.dsc" \
     "$DIST/vemo3_$package.debian.tar.xz" "$work/dsc/"
+mount -t proc proc "$chroot/proc"
+mount --rbind /dev "$chroot/dev"
+# The folder's own name varies with the build's path, as in reprotest's own recipe.
 build_deb() {
-    # The folder's own name varies with the build's path, as reprotest's own recipe does it.
-    echo "dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" && cd \"\$(basename \"\$PWD\")\" &&" \
+    echo "dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" &&" \
+         "cd \"\$(basename \"\$PWD\")\" &&" \
          "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b $1"
 }
-export -f compare build_deb
-export VARY work package
-status=0
-# A mount namespace of its own: its mounts end with it, whatever happens.
-unshare --mount --propagation private -- bash -euo pipefail -c '
-    mount -t proc proc "$1/proc"
-    mount --rbind /dev "$1/dev"
-    status=0
-    compare debian-amd64 "$2" "*_amd64.deb" "$(build_deb -Pnocheck)" "$4" chroot "$1" || status=1
-    compare debian-arm64 "$3" "*_arm64.deb" "$(build_deb "-aarm64 -Pcross,nocheck")" "$4" \
-        chroot "$1" || status=1
-    exit "$status"
-' sh "$chroot" "$(control debian-amd64 "$DEBIAN" "vemo3*_${package}_amd64.deb")" \
-    "$(control debian-arm64 "$DEBIAN" "vemo3*_${package}_arm64.deb")" "$work/dsc" || status=1
-((status == 0)) || failed+=("the Debian packages")
+compare debian-amd64 "$(control debian-amd64 "$DEBIAN" "vemo3*_${package}_amd64.deb")" \
+    "*_amd64.deb" "$(build_deb -Pnocheck)" "$work/dsc" chroot "$chroot" ||
+    failed+=("the amd64 package")
+compare debian-arm64 "$(control debian-arm64 "$DEBIAN" "vemo3*_${package}_arm64.deb")" \
+    "*_arm64.deb" "$(build_deb "-aarm64 -Pcross,nocheck")" "$work/dsc" chroot "$chroot" ||
+    failed+=("the arm64 package")
 
 # Windows and the web: reprotest on this machine, from the source tarball unpacked; the static Qt
 # builds come from the cache, which the home folder's variation must not hide.
