@@ -98,8 +98,10 @@ arch="$(dpkg-deb -f "$deb" Architecture)"
 [ "$(basename "$deb")" = "vemo3_$(dpkg-deb -f "$deb" Version)_$arch.deb" ] ||
     fail "$(basename "$deb") is not named for its version and architecture"
 depends="$(dpkg-deb -f "$deb" Depends)"
+names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation; do
-    grep -qE "(^|, )$dependency( |,|$)" <<<"$depends" || fail "$(basename "$deb") does not depend on $dependency: $depends"
+    grep -qxF "$dependency" <<<"$names" ||
+        fail "$(basename "$deb") does not depend on $dependency: $depends"
 done
 echo "$(basename "$deb"): the tree, the desktop entry, AppStream, icons, changelog, launcher and" \
      "dependencies as expected ($arch: $depends)"

@@ -43,10 +43,11 @@ echo "== the source package"
 (cd "$OUT" && ls vemo3-"${version%-*}".tar.gz vemo3_"${version%-*}".orig.tar.gz vemo3_"$version".* \
                   vemo3_"$version"_source.changes)
 
-# sbuild's summary, and the test summary of dh_auto_test, from the whole log.
+# The test summary of dh_auto_test and sbuild's own summary, from the whole log.
 summary() {
-    grep -E '^(Status|Build-Time|Build-Space|Package-Time|Version|Architecture|Host Architecture):|tests passed|tests failed|^dh_auto_test' \
-        "$1" || true
+    awk '/tests passed|tests failed/ { print }
+         /^\| Summary/ { summary = 1 }
+         summary && /^(Status|Build-Time|Build-Space|Package-Time|Host Architecture):/ { print }' "$1"
 }
 for arch in "${arches[@]}"; do
     options=()
