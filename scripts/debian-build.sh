@@ -59,16 +59,17 @@ for arch in "${arches[@]}"; do
     fi
     start="$SECONDS"
     log="$OUT/vemo3_${version}_$arch.build"
+    # Each line of the build says which one it comes from.
     if ! DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} $([ "$arch" = amd64 ] || echo nocheck)" \
             sbuild --chroot-mode=unshare --chroot="$chroot" --dist=bookworm --arch-any \
             --no-arch-all --no-source --no-run-lintian --no-run-autopkgtest --no-run-piuparts \
             --no-apt-update --no-apt-upgrade --no-apt-distupgrade \
             --jobs="$(nproc)" --build-dir="$OUT" --nolog "${options[@]}" \
             "$OUT/vemo3_$version.dsc" >"$log" 2>&1; then
-        tail -n 80 "$log"
+        tail -n 80 "$log" | sed "s/^/[sbuild $arch] /"
         echo "sbuild failed for $arch; the whole log: $log" >&2
         exit 1
     fi
-    summary "$log"
+    summary "$log" | sed "s/^/[sbuild $arch] /"
     echo "$arch built in $((SECONDS - start)) s: $(cd "$OUT" && ls vemo3*_"$version"_"$arch".deb | tr '\n' ' ')"
 done

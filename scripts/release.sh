@@ -37,8 +37,7 @@ mkdir -p "$DIST"
 # Each line of the builds' output says which build it comes from.
 labelled="$ROOT/scripts/labelled.sh"
 "$ROOT/scripts/source-tarball.sh" "$DIST" >/dev/null
-"$labelled" "debian amd64" "$ROOT/scripts/debian-build.sh" amd64
-"$labelled" "debian arm64" "$ROOT/scripts/debian-build.sh" arm64
+"$labelled" debian "$ROOT/scripts/debian-build.sh" amd64 arm64
 debian="$ROOT/build-debian"
 cp "$debian/vemo3_$version.orig.tar.gz" "$debian/vemo3_$package.dsc" \
     "$debian/vemo3_$package.debian.tar.xz" "$debian/vemo3_${package}_source.changes" \
