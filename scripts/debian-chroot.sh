@@ -56,10 +56,12 @@ make_chroot() {
 }
 
 # The build dependencies as sbuild resolves them, from the package's own control file: the
-# native ones, then the cross ones for arm64 (the cross and nocheck profiles); and fakeroot,
-# which sbuild adds to every package's. With them all there, a build needs no network.
+# native ones, then the cross ones for arm64 (the cross and nocheck profiles); and what sbuild adds
+# to every package's: fakeroot, and for a cross build the cross compiler with the C and C++
+# libraries of the target. With them all there, a build needs no network.
 build_hooks=(
-    --variant=buildd --architectures=amd64,arm64 --include=crossbuild-essential-arm64,fakeroot
+    --variant=buildd --architectures=amd64,arm64
+    --include=fakeroot,crossbuild-essential-arm64,libc6-dev:arm64,libstdc++-12-dev:arm64
     --customize-hook='mkdir -p "$1/tmp/vemo3/debian"'
     --customize-hook="copy-in $ROOT/debian/control $ROOT/debian/changelog /tmp/vemo3/debian"
     --customize-hook='chroot "$1" apt-get build-dep -y -qq ./tmp/vemo3 >/dev/null'
