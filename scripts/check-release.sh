@@ -3,7 +3,8 @@
 # Checks the Debian packages of a release (scripts/release.sh, scripts/debian-build.sh) as a
 # distribution would:
 #   lintian on the source package and both builds together, every tag shown (--pedantic,
-#     --display-info): an error or a warning fails;
+#     --display-info, --display-experimental, and the overrides with their reasons): an error or
+#     a warning fails;
 #   each .deb unpacked and its tree checked (packaging/check-package.sh): files, desktop entry,
 #     AppStream, icons, changelog, the launcher's first and later starts, the dependencies;
 #   autopkgtest: the package's own tests (debian/tests) run on the amd64 package installed in a
@@ -22,14 +23,14 @@ echo "== lintian on the source package and the amd64 and arm64 builds"
 changes=("$DEBIAN/vemo3_${version}_source.changes" "$DEBIAN/vemo3_${version}_amd64.changes"
          "$DEBIAN/vemo3_${version}_arm64.changes")
 status=0
-lintian --pedantic --display-info --display-experimental --no-tag-display-limit \
+lintian --pedantic --display-info --display-experimental --show-overrides --tag-display-limit 0 \
     --fail-on error,warning "${changes[@]}" >"$scratch/lintian" 2>&1 || status=$?
 cat "$scratch/lintian"
 if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$scratch/lintian"; then
     echo "lintian reports errors or warnings" >&2
     exit 1
 fi
-echo "lintian: no error and no warning ($(grep -cE '^[IPX]: ' "$scratch/lintian" || true) notes above)"
+echo "lintian: no error and no warning ($(grep -cE '^[IPXO]: ' "$scratch/lintian" || true) notes and overrides above)"
 
 for arch in amd64 arm64; do
     echo "== the $arch package's tree"
@@ -39,7 +40,8 @@ done
 echo "== autopkgtest: the installed amd64 package in a bare Debian 12 system"
 testbed="$("$ROOT/scripts/debian-chroot.sh" test)"
 status=0
-autopkgtest --output-dir "$scratch/autopkgtest" --summary-file "$scratch/summary" \
+# -U: the bare system holds no package lists; apt fetches them from the archive it was made from.
+autopkgtest -U --output-dir "$scratch/autopkgtest" --summary-file "$scratch/summary" \
     "$DEBIAN/vemo3_${version}_amd64.deb" "$DEBIAN/vemo3_$version.dsc" \
     -- unshare --release bookworm --arch amd64 --tarball "$testbed" >"$scratch/log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
@@ -47,6 +49,7 @@ if [ "$status" -ne 0 ]; then
     echo "autopkgtest failed (exit code $status)" >&2
     exit 1
 fi
-grep -E '^(installed-program|help-files)' "$scratch/log" | grep -v '^help-files *PASS$' || true
+# What each test said of itself, and autopkgtest's verdict.
+grep -E 'first start, six conversions|^help files: ' "$scratch/log" | sort -u | sed 's/^/  /'
 echo "autopkgtest summary:"
 sed 's/^/  /' "$scratch/summary"
