@@ -19,18 +19,24 @@ version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"  # of th
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-echo "== lintian on the source package and the amd64 and arm64 builds"
-changes=("$DEBIAN/vemo3_${version}_source.changes" "$DEBIAN/vemo3_${version}_amd64.changes"
-         "$DEBIAN/vemo3_${version}_arm64.changes")
-status=0
-lintian --pedantic --display-info --display-experimental --show-overrides --tag-display-limit 0 \
-    --fail-on error,warning "${changes[@]}" >"$scratch/lintian" 2>&1 || status=$?
-cat "$scratch/lintian"
-if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$scratch/lintian"; then
-    echo "lintian reports errors or warnings" >&2
-    exit 1
-fi
-echo "lintian: no error and no warning ($(grep -cE '^[IPXO]: ' "$scratch/lintian" || true) notes and overrides above)"
+echo "== lintian on the source package and on the amd64 and arm64 builds"
+# Each .changes on its own, so that each gets its own checks too. An overridden tag is shown with
+# its reason and fails nothing; lintian counts it for --fail-on warning, so warnings are looked
+# for in its output.
+for changes in "vemo3_${version}_source.changes" "vemo3_${version}_amd64.changes" \
+               "vemo3_${version}_arm64.changes"; do
+    echo "lintian $changes:"
+    status=0
+    lintian --pedantic --display-info --display-experimental --show-overrides \
+        --tag-display-limit 0 --fail-on error "$DEBIAN/$changes" >"$scratch/lintian" 2>&1 ||
+        status=$?
+    grep -v '^running with root privileges' "$scratch/lintian" | sed 's/^/  /'
+    if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$scratch/lintian"; then
+        echo "lintian reports errors or warnings on $changes" >&2
+        exit 1
+    fi
+done
+echo "lintian: no error and no warning"
 
 for arch in amd64 arm64; do
     echo "== the $arch package's tree"
