@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The help-file reader on arbitrary bytes: never crashes, and hands over exactly the lines that
-// the bytes hold: text up to the first Ctrl-Z, split at carriage returns, a line feed right after
-// a carriage return dropped, a last line without a line end kept, each decoded from Windows-1251.
-#include <unistd.h>
-
+// The help-file reader on arbitrary bytes, in memory, through the entry that the program's own
+// file reading goes through: never crashes, and hands over exactly the lines that the bytes hold:
+// text up to the first Ctrl-Z, split at carriage returns, a line feed right after a carriage
+// return dropped, a last line without a line end kept, each decoded from Windows-1251. The bytes
+// go in whole, and again in pieces of a size that the last byte chooses, so that line ends fall
+// across the pieces as they fall across the blocks of a large file.
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,15 +17,6 @@
 #include "core/TextFile.h"
 
 namespace {
-
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/vemo-fuzz-text-XXXXXX";
-        if (!::mkdtemp(pattern) || ::chdir(pattern) != 0) {
-            std::abort();
-        }
-    }
-};
 
 std::vector<QString> ExpectedLines(const std::uint8_t *data, std::size_t size) {
     std::vector<std::string> raw(1);
@@ -44,9 +36,9 @@ std::vector<QString> ExpectedLines(const std::uint8_t *data, std::size_t size) {
     if (raw.back().empty()) {
         raw.pop_back();  // the text ended with a line end, or held nothing
     }
+    static QStringDecoder decoder("windows-1251");
     std::vector<QString> lines;
     for (const std::string &line : raw) {
-        QStringDecoder decoder("windows-1251");
         lines.push_back(decoder.decode(QByteArrayView(line.data(), line.size())));
     }
     return lines;
@@ -55,16 +47,28 @@ std::vector<QString> ExpectedLines(const std::uint8_t *data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static Folder folder;
-    std::FILE *file = std::fopen("ReadMe.vemo", "wb");
-    if (!file) {
+    const char *const bytes = reinterpret_cast<const char *>(data);
+    const std::vector<QString> expected = ExpectedLines(data, size);
+
+    std::vector<QString> whole;
+    vemo::SplitTextLines(QByteArrayView(bytes, static_cast<qsizetype>(size)),
+                         [&whole](const QString &line) { whole.push_back(line); });
+    if (whole != expected) {
         std::abort();
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    std::vector<QString> lines;
-    vemo::ReadTextLines("ReadMe.vemo", [&lines](const QString &line) { lines.push_back(line); });
-    if (lines != ExpectedLines(data, size)) {
+
+    std::vector<QString> pieces;
+    vemo::TextLineReader reader([&pieces](const QString &line) { pieces.push_back(line); });
+    const std::size_t piece = size == 0 ? 1 : 1 + data[size - 1] % 16;
+    bool more = true;
+    for (std::size_t at = 0; at < size && more; at += piece) {
+        const std::size_t length = std::min(piece, size - at);
+        more = reader.Add(QByteArrayView(bytes + at, static_cast<qsizetype>(length)));
+    }
+    if (more) {
+        reader.Finish();
+    }
+    if (pieces != expected) {
         std::abort();
     }
     return 0;
