@@ -8,41 +8,83 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TextFile.h"
 
 namespace {
 
+// Each byte's character, as the platform's decoder gives it for the byte alone.
+const std::array<QChar, 256> &Characters() {
+    static const std::array<QChar, 256> characters = [] {
+        std::array<QChar, 256> table;
+        QStringDecoder decoder("windows-1251");
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const QString text = decoder.decode(QByteArrayView(&c, 1));
+            if (text.size() != 1) {
+                std::abort();
+            }
+            table[static_cast<std::size_t>(byte)] = text[0];
+        }
+        return table;
+    }();
+    return characters;
+}
+
 std::vector<QString> ExpectedLines(const std::uint8_t *data, std::size_t size) {
-    std::vector<std::string> raw(1);
-    bool afterCarriageReturn = false;
-    for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
-        const char c = static_cast<char>(data[i]);
-        if (c == '\r') {
-            raw.emplace_back();
-            afterCarriageReturn = true;
-            continue;
+    // Where each line's bytes begin and end.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t begin = 0;
+    std::size_t i = 0;
+    for (; i < size && data[i] != 26; ++i) {
+        if (data[i] == '\r') {
+            spans.emplace_back(begin, i);
+            begin = i + 1 < size && data[i + 1] == '\n' ? i + 2 : i + 1;
         }
-        if (!(c == '\n' && afterCarriageReturn)) {
-            raw.back().push_back(c);
-        }
-        afterCarriageReturn = false;
     }
-    if (raw.back().empty()) {
-        raw.pop_back();  // the text ended with a line end, or held nothing
+    if (i > begin) {
+        spans.emplace_back(begin, i);  // a last line without a line end
     }
-    static QStringDecoder decoder("windows-1251");
     std::vector<QString> lines;
-    for (const std::string &line : raw) {
-        lines.push_back(decoder.decode(QByteArrayView(line.data(), line.size())));
+    lines.reserve(spans.size());
+    for (const auto &[from, to] : spans) {
+        QString line(static_cast<qsizetype>(to - from), Qt::Uninitialized);
+        for (std::size_t k = from; k < to; ++k) {
+            line[static_cast<qsizetype>(k - from)] = Characters()[data[k]];
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }
+
+// A sink that holds each line against the expected one as it comes.
+class Expect {
+public:
+    explicit Expect(const std::vector<QString> &lines) : lines_(lines) {}
+    vemo::LineSink Sink() {
+        return [this](const QString &line) {
+            if (next_ == lines_.size() || line != lines_[next_]) {
+                std::abort();
+            }
+            ++next_;
+        };
+    }
+    void AllSeen() const {
+        if (next_ != lines_.size()) {
+            std::abort();
+        }
+    }
+
+private:
+    const std::vector<QString> &lines_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -50,15 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char *const bytes = reinterpret_cast<const char *>(data);
     const std::vector<QString> expected = ExpectedLines(data, size);
 
-    std::vector<QString> whole;
-    vemo::SplitTextLines(QByteArrayView(bytes, static_cast<qsizetype>(size)),
-                         [&whole](const QString &line) { whole.push_back(line); });
-    if (whole != expected) {
-        std::abort();
-    }
+    Expect whole(expected);
+    vemo::SplitTextLines(QByteArrayView(bytes, static_cast<qsizetype>(size)), whole.Sink());
+    whole.AllSeen();
 
-    std::vector<QString> pieces;
-    vemo::TextLineReader reader([&pieces](const QString &line) { pieces.push_back(line); });
+    Expect pieces(expected);
+    vemo::TextLineReader reader(pieces.Sink());
     const std::size_t piece = size == 0 ? 1 : 1 + data[size - 1] % 16;
     bool more = true;
     for (std::size_t at = 0; at < size && more; at += piece) {
@@ -68,8 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (more) {
         reader.Finish();
     }
-    if (pieces != expected) {
-        std::abort();
-    }
+    pieces.AllSeen();
     return 0;
 }
