@@ -414,6 +414,48 @@ TEST(ExactModel, ArithmeticMatchesTheProcessor) {
     EXPECT_EQ(mismatches.count(), 0) << "of " << 3 * kRounds << " operations";
 }
 
+// What the conversions need besides + - * /: the store into a double, subnormals and overflow
+// included, and the two roundings to integers.
+TEST(ExactModel, DoubleStoreAndIntegerRoundingsMatchTheProcessor) {
+    if (!HasX87LongDouble()) {
+        GTEST_SKIP() << "long double is not the x87 80-bit format here";
+    }
+    Random random;
+    Mismatches mismatches;
+    constexpr int kRounds = 30000;
+    constexpr int kDoubleExponents = 1100;  // a little past the doubles' range, either way
+    for (int i = 0; i < kRounds; ++i) {
+        const int biased = random.oneIn(8)
+                               ? random.between(0, 32766)
+                               : random.between(16383 - kDoubleExponents, 16383 + kDoubleExponents);
+        const Bits80 x = RandomExtended(random, biased);
+        const long double value = exact::LongDoubleOf(x);
+        const Soft model = exact::FromBits(x);
+
+        const Bits80 stored = exact::BitsOf(static_cast<long double>(static_cast<double>(value)));
+        if (!(stored == exact::ToBits(exact::RoundToDouble(model)))) {
+            mismatches.add(exact::Hex(x) + " stored as a double: processor " + exact::Hex(stored) +
+                           ", model " + exact::Hex(exact::ToBits(exact::RoundToDouble(model))));
+        }
+        const Bits80 truncated = exact::BitsOf(std::trunc(value));
+        if (!(truncated == exact::ToBits(exact::Truncate(model)))) {
+            mismatches.add(exact::Hex(x) + " truncated: processor " + exact::Hex(truncated) +
+                           ", model " + exact::Hex(exact::ToBits(exact::Truncate(model))));
+        }
+        Soft magnitude = model;
+        magnitude.negative = false;
+        if (std::fabs(value) < 0x1p63L) {
+            const auto rounded = static_cast<std::uint64_t>(std::llrint(std::fabs(value)));
+            if (rounded != exact::RoundToInteger(magnitude)) {
+                mismatches.add(exact::Hex(x) + " rounded to an integer: processor " +
+                               std::to_string(rounded) + ", model " +
+                               std::to_string(exact::RoundToInteger(magnitude)));
+            }
+        }
+    }
+    EXPECT_EQ(mismatches.count(), 0) << "of " << kRounds << " values";
+}
+
 TEST(ExactModel, PowersOfTenAreTheCorrectlyRoundedOnes) {
     if (!HasX87LongDouble()) {
         GTEST_SKIP() << "strtold does not give x87 values here";
