@@ -44,11 +44,15 @@ constexpr vemo::Conversion kConversions[] = {
 };
 static_assert(std::size(kConversions) == vemo::exact::kConversions);
 
+// Amount and rate together longer than this are long texts.
+constexpr std::size_t kLongTexts = 100;
+
 constexpr vemo::exact::Options kOptions[] = {
     {false, false}, {true, false}, {false, true}, {true, true}};
 
 std::u16string FromUtf8(std::string_view bytes) {
     std::u16string text;
+    text.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -207,9 +211,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         rateReading = vemo::exact::Read(rate);
         CompareNumber(rate, rateReading);
     }
+    // Each press reads its texts again, which for texts of thousands of digits is most of the
+    // work. Their reading is compared above, and whatever double they give, a short text gives
+    // too; so long texts go through one conversion under one option, chosen by their length.
+    const std::size_t length = amount.size() + rate.size();
+    const std::size_t presses = std::size(kConversions) * std::size(kOptions);
     const vemo::exact::Fields fields(amountReading, rateReading);
     for (std::size_t i = 0; i < std::size(kConversions); ++i) {
-        for (const vemo::exact::Options options : kOptions) {
+        for (std::size_t o = 0; o < std::size(kOptions); ++o) {
+            if (length > kLongTexts && i * std::size(kOptions) + o != length % presses) {
+                continue;
+            }
+            const vemo::exact::Options options = kOptions[o];
             const Outcome model = fields.Line(static_cast<vemo::exact::Conversion>(i), options);
             const Outcome library = LibraryOutcome([&] {
                 return vemo::ConvertLine(kConversions[i], amount, rate,

@@ -25,9 +25,16 @@ for fuzzer in $(find "$BUILD/fuzz" -maxdepth 1 -type f -executable -name "fuzz_*
     echo "== $name for ${SECONDS_EACH}s"
     if (cd "$WORK/$name/run" &&
         "$fuzzer" -max_total_time="$SECONDS_EACH" "$corpus" >"$log" 2>&1); then
-        grep -E '^#[0-9]+ +DONE ' "$log" | tail -n 1
+        grep -E '^#[0-9]+[[:space:]]+DONE ' "$log" | tail -n 1 || true
         # libFuzzer's last line: "Done 1234567 runs in 60 second(s)".
-        read -r runs seconds < <(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) s.*/\1 \2/p' "$log")
+        runs="$(sed -n 's/^Done \([0-9]*\) runs in [0-9]* s.*/\1/p' "$log")"
+        seconds="$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) s.*/\1/p' "$log")"
+        if [ -z "$runs" ] || [ -z "$seconds" ]; then
+            echo "$name ended without its count of runs:"
+            tail -n 20 "$log"
+            status=1
+            continue
+        fi
         echo "$name: $runs runs in $seconds s, $((runs * 60 / (seconds > 0 ? seconds : 1))) runs" \
             "per minute (load average $(cut -d ' ' -f 1 /proc/loadavg))"
     else
