@@ -2,8 +2,8 @@
 // The help-file reader on arbitrary bytes, in memory, through the entry that the program's own
 // file reading goes through: never crashes, and hands over exactly the lines that the bytes hold:
 // text up to the first Ctrl-Z, split at carriage returns, a line feed right after a carriage
-// return dropped, a last line without a line end kept, each decoded from Windows-1251. The bytes
-// go in whole, and again in pieces of a size that the last byte chooses, so that line ends fall
+// return dropped, a last line without a line end kept, each decoded from Windows-1251. The last
+// byte chooses how the bytes go in: whole, or in pieces of 1 to 16 bytes, so that line ends fall
 // across the pieces as they fall across the blocks of a large file.
 #include <QStringDecoder>
 
@@ -37,9 +37,11 @@ const std::array<QChar, 256> &Characters() {
     return characters;
 }
 
-std::vector<QString> ExpectedLines(const std::uint8_t *data, std::size_t size) {
-    // Where each line's bytes begin and end.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
+// Where each line's bytes begin and end.
+using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+
+Spans ExpectedLines(const std::uint8_t *data, std::size_t size) {
+    Spans spans;
     std::size_t begin = 0;
     std::size_t i = 0;
     for (; i < size && data[i] != 26; ++i) {
@@ -51,28 +53,27 @@ std::vector<QString> ExpectedLines(const std::uint8_t *data, std::size_t size) {
     if (i > begin) {
         spans.emplace_back(begin, i);  // a last line without a line end
     }
-    std::vector<QString> lines;
-    lines.reserve(spans.size());
-    for (const auto &[from, to] : spans) {
-        QString line(static_cast<qsizetype>(to - from), Qt::Uninitialized);
-        for (std::size_t k = from; k < to; ++k) {
-            line[static_cast<qsizetype>(k - from)] = Characters()[data[k]];
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return spans;
 }
 
-// A sink that holds each line against the expected one as it comes.
+// A sink that holds each line, as it comes, against the characters of the expected bytes.
 class Expect {
 public:
-    explicit Expect(const std::vector<QString> &lines) : lines_(lines) {}
+    Expect(const std::uint8_t *data, const Spans &lines) : data_(data), lines_(lines) {}
     vemo::LineSink Sink() {
         return [this](const QString &line) {
-            if (next_ == lines_.size() || line != lines_[next_]) {
+            if (next_ == lines_.size()) {
                 std::abort();
             }
-            ++next_;
+            const auto [from, to] = lines_[next_++];
+            if (static_cast<std::size_t>(line.size()) != to - from) {
+                std::abort();
+            }
+            for (std::size_t k = from; k < to; ++k) {
+                if (line[static_cast<qsizetype>(k - from)] != Characters()[data_[k]]) {
+                    std::abort();
+                }
+            }
         };
     }
     void AllSeen() const {
@@ -82,7 +83,8 @@ public:
     }
 
 private:
-    const std::vector<QString> &lines_;
+    const std::uint8_t *data_;
+    const Spans &lines_;
     std::size_t next_ = 0;
 };
 
@@ -90,23 +92,23 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const char *const bytes = reinterpret_cast<const char *>(data);
-    const std::vector<QString> expected = ExpectedLines(data, size);
+    const Spans expected = ExpectedLines(data, size);
 
-    Expect whole(expected);
-    vemo::SplitTextLines(QByteArrayView(bytes, static_cast<qsizetype>(size)), whole.Sink());
-    whole.AllSeen();
-
-    Expect pieces(expected);
-    vemo::TextLineReader reader(pieces.Sink());
-    const std::size_t piece = size == 0 ? 1 : 1 + data[size - 1] % 16;
-    bool more = true;
-    for (std::size_t at = 0; at < size && more; at += piece) {
-        const std::size_t length = std::min(piece, size - at);
-        more = reader.Add(QByteArrayView(bytes + at, static_cast<qsizetype>(length)));
+    Expect lines(data, expected);
+    const std::size_t piece = size == 0 ? 0 : data[size - 1] % 17;
+    if (piece == 0) {
+        vemo::SplitTextLines(QByteArrayView(bytes, static_cast<qsizetype>(size)), lines.Sink());
+    } else {
+        vemo::TextLineReader reader(lines.Sink());
+        bool more = true;
+        for (std::size_t at = 0; at < size && more; at += piece) {
+            const std::size_t length = std::min(piece, size - at);
+            more = reader.Add(QByteArrayView(bytes + at, static_cast<qsizetype>(length)));
+        }
+        if (more) {
+            reader.Finish();
+        }
     }
-    if (more) {
-        reader.Finish();
-    }
-    pieces.AllSeen();
+    lines.AllSeen();
     return 0;
 }
