@@ -212,7 +212,11 @@ Fields::Number Fields::Stored(const Reading &reading) {
 }
 
 Fields::Fields(const Reading &amount, const Reading &rate)
-    : amount_(Stored(amount)), rate_(Stored(rate)) {}
+    : amount_(Stored(amount)), rate_(Stored(rate)) {
+    if (!amount_.overflows) {
+        amountText_ = Format(amount_.value, 2);
+    }
+}
 
 Outcome Fields::Line(Conversion conversion, Options options) const {
     const Row &row = kRows.at(static_cast<std::size_t>(conversion));
@@ -254,7 +258,7 @@ Outcome Fields::Line(Conversion conversion, Options options) const {
         return result;
     }
     return {Outcome::Kind::Line,
-            Trim(Format(a, 2) + row.inputUnit) + " = " + Trim(result.line + row.resultUnit)};
+            Trim(amountText_ + row.inputUnit) + " = " + Trim(result.line + row.resultUnit)};
 }
 
 Outcome ConvertLine(Conversion conversion, std::u16string_view amount, std::u16string_view rate,

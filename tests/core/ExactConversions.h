@@ -73,6 +73,7 @@ private:
 
     Number amount_;
     Number rate_;
+    std::string amountText_;  // the amount with two decimals, as every line starts
 };
 
 Outcome ConvertLine(Conversion conversion, std::u16string_view amount, std::u16string_view rate,
