@@ -41,7 +41,7 @@ build() {
 
 echo "== build and tests"
 build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
-ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
+ctest --no-tests=error --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 [ -n "${VEMO_QUICK:-}" ] && exit 0
 
 echo "== other CPUs: arm64, i386, armhf, s390x"
@@ -52,7 +52,7 @@ echo "== tests built with clang, under AddressSanitizer and UndefinedBehaviorSan
 build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Packaging and the source checks say nothing about memory; they ran above.
-ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
+ctest --no-tests=error --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
     -E 'clang_format|licence_headers|include_layers|default_settings_beside_program'
 
 echo "== fuzzers"

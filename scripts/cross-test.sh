@@ -55,9 +55,15 @@ build() {
 
 arm64_tests=""
 arm64_log=""
+# Runs on every exit and leaves its status alone: under set -e a failing last command here would
+# turn a passing run into a failing one.
 cleanup() {
-    [ -n "$arm64_tests" ] && kill -- -"$arm64_tests" 2>/dev/null
-    [ -n "$arm64_log" ] && rm -f "$arm64_log"
+    if [ -n "$arm64_tests" ]; then
+        kill -- -"$arm64_tests" 2>/dev/null || true
+    fi
+    if [ -n "$arm64_log" ]; then
+        rm -f "$arm64_log"
+    fi
 }
 trap cleanup EXIT
 
@@ -68,8 +74,8 @@ for cpu in "${cpus[@]}"; do
         build arm64 -DVEMO_CORE_ONLY=OFF -DVEMO_BUILD_BENCH="$bench" -DVEMO_GTEST_SOURCE_DIR=
         arm64_log="$(mktemp)"
         # A session of their own, so that they can be ended together with what they started.
-        setsid ctest --test-dir "$ROOT/${FOLDER[arm64]}" --output-on-failure -j "$JOBS" \
-            >"$arm64_log" 2>&1 &
+        setsid ctest --no-tests=error --test-dir "$ROOT/${FOLDER[arm64]}" --output-on-failure \
+            -j "$JOBS" >"$arm64_log" 2>&1 &
         arm64_tests=$!
         arm64_start="$SECONDS"
     else
@@ -77,7 +83,7 @@ for cpu in "${cpus[@]}"; do
         # No GoogleTest package for this CPU here: built from Debian's googletest sources.
         build "$cpu" -DVEMO_CORE_ONLY=ON -DVEMO_BUILD_BENCH=OFF \
             -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest
-        ctest --test-dir "$ROOT/${FOLDER[$cpu]}" --output-on-failure -j "$JOBS"
+        ctest --no-tests=error --test-dir "$ROOT/${FOLDER[$cpu]}" --output-on-failure -j "$JOBS"
     fi
 done
 

@@ -41,4 +41,4 @@ cmake --build "$BUILD" -j "$(nproc)"
 echo "Built the site in $BUILD/site"
 [ "$TESTS" = ON ] || exit 0
 
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+ctest --no-tests=error --test-dir "$BUILD" --output-on-failure -j "$(nproc)"

@@ -53,5 +53,5 @@ unset QT_QPA_PLATFORM
 # of programs started soon after a start without one never become active.
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" sh -c \
     'setxkbmap -layout ru,us && "$1/scripts/wine-prefix.sh" "$WINEPREFIX" &&
-     exec ctest --test-dir "$2" --output-on-failure -j "$3"' \
+     exec ctest --no-tests=error --test-dir "$2" --output-on-failure -j "$3"' \
     sh "$ROOT" "$BUILD" "$(nproc)"
