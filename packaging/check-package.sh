@@ -23,7 +23,8 @@ expected=(bin/vemo3 libexec/vemo3/vemo3
           "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
           "share/icons/hicolor/scalable/apps/$id.svg"
           share/man/man1/vemo3.1.gz share/doc/vemo3/changelog.gz
-          share/doc/vemo3/changelog.Debian.gz share/doc/vemo3/copyright)
+          share/doc/vemo3/changelog.Debian.gz share/doc/vemo3/copyright
+          share/lintian/overrides/vemo3)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
