@@ -152,6 +152,16 @@ void ApplyLook(QWidget *control, Kind kind, const Look &look) {
             palette.setColor(role, *look.text);
         }
     }
+    if (kind == Kind::Radio || kind == Kind::CheckBox) {
+        // A radio button's dot and a check box's mark are drawn in the Text colour on the white of
+        // their indicator: they keep the usual dark one, whatever colour the caption and the
+        // parent take.
+        const QPalette usual = QApplication::palette(control);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Text, usual.color(group, QPalette::Text));
+        }
+    }
     if (look.background) {
         // Buttons fill with their background role, Button, not Window.
         const QPalette::ColorRole role =
