@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "ui/Platform.h"
 
 namespace vemo {
 namespace {
@@ -337,10 +340,13 @@ bool Types(const QKeyEvent *event) {
 }
 }  // namespace
 
-EditField::EditField(QWidget *parent) : QLineEdit(parent) {
+EditField::EditField(QWidget *parent) : QLineEdit(parent), longPress_(new QTimer(this)) {
     // Text dropped from elsewhere would bypass the typing limit; the fields take typing and
     // pasting only.
     setAcceptDrops(false);
+    longPress_->setSingleShot(true);
+    longPress_->setInterval(kLongPressMs);
+    connect(longPress_, &QTimer::timeout, this, &EditField::LongPressed);
 }
 
 qsizetype EditField::Room(qsizetype replaced) const {
@@ -392,7 +398,42 @@ void EditField::inputMethodEvent(QInputMethodEvent *event) {
     event->accept();
 }
 
-// The middle button pastes the X11 selection; it takes what fits, as the paste keys do.
+namespace {
+// A finger, as Qt hands on a touch that no widget takes as such: as the left button.
+bool ByTouch(const QMouseEvent *event) {
+    return event->deviceType() == QInputDevice::DeviceType::TouchScreen;
+}
+}  // namespace
+
+void EditField::mousePressEvent(QMouseEvent *event) {
+    QLineEdit::mousePressEvent(event);
+    if (ByTouch(event) && event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        longPress_->start();
+    }
+}
+
+// A finger that moves, selecting text, is no long press.
+void EditField::mouseMoveEvent(QMouseEvent *event) {
+    if (longPress_->isActive() && (event->position().toPoint() - pressedAt_).manhattanLength() >
+                                      QApplication::startDragDistance()) {
+        longPress_->stop();
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void EditField::LongPressed() {
+    if (!isEnabled()) {
+        return;
+    }
+    // The keypad takes the place of the on-screen keyboard while it is open.
+    HideKeyboard();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pressedAt_, mapToGlobal(pressedAt_));
+    QApplication::sendEvent(this, &menu);
+}
+
+// The middle button pastes the X11 selection; it takes what fits, as the paste keys do. A tap
+// brings up the device's on-screen keyboard for the field.
 void EditField::mouseReleaseEvent(QMouseEvent *event) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
@@ -402,7 +443,12 @@ void EditField::mouseReleaseEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
+    const bool tapped = longPress_->isActive();
+    longPress_->stop();
     QLineEdit::mouseReleaseEvent(event);
+    if (tapped && !isReadOnly() && hasFocus()) {
+        ShowKeyboardFor(this);
+    }
 }
 
 void EditField::PasteWhatFits(const QString &clipboardText) {
