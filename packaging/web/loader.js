@@ -24,9 +24,16 @@
   // The program's folder: USAN.dat and the help files, which it opens by relative name.
   const FOLDER = '/vemo3';
   const HELP_FILES = ['ReadMe.vemo', 'L2r3.vemo'];
-  // The folder's files other than the help files live in the browser's local storage, under
-  // this prefix and their path, as Base64.
+  // The folder's files other than the help files (the settings file) are kept in the browser
+  // twice: in local storage, under this prefix and their path, as "<generation>:<Base64>", and in
+  // an IndexedDB database as {generation, contents}. Local storage takes a write at once, within the
+  // program's call, so that a reload or a closed tab right after finds it; the database has it
+  // on disk a few milliseconds later, and keeps it when the browser ends or is killed before local
+  // storage reaches the disk (Chromium writes that out only every few seconds). A start takes the
+  // later generation of the two.
   const STORED = 'vemo3:';
+  const DATABASE = 'vemo3-files';
+  const TABLE = 'files';
 
   function say(text) {
     messageText.textContent = text;
@@ -189,53 +196,151 @@
     }
   }
 
-  // The settings: stored synchronously, in the same call as the program's write, so that a reload,
-  // a closed tab or the browser ending right after finds them. Returns whether the browser took
-  // them.
+  function base64(bytes) {
+    let text = '';
+    for (const byte of bytes) {
+      text += String.fromCharCode(byte);
+    }
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+      bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+  }
+
+  // The database, opened while the program loads; null where the browser has none.
+  const database = new Promise(function (resolve) {
+    if (!window.indexedDB) {
+      resolve(null);
+      return;
+    }
+    const opening = indexedDB.open(DATABASE, 1);
+    opening.onupgradeneeded = function () {
+      opening.result.createObjectStore(TABLE);
+    };
+    opening.onsuccess = function () { resolve(opening.result); };
+    opening.onerror = function (event) {
+      event.preventDefault();
+      console.warn('Vemo3: no IndexedDB', opening.error);
+      resolve(null);
+    };
+  });
+  let openDatabase = null;
+  database.then(function (db) { openDatabase = db; });
+
+  // The latest generation written or found.
+  let generation = 0;
+
+  // Stores the folder's files, in the program's call: returns whether the browser took them.
   function storeFiles(module) {
     let stored = true;
+    const records = [];
     for (const name of module.FS.readdir(FOLDER)) {
       const path = FOLDER + '/' + name;
       if (HELP_FILES.includes(name) || !module.FS.isFile(module.FS.stat(path).mode)) {
         continue;
       }
+      const contents = module.FS.readFile(path);
+      generation += 1;
+      records.push([path, { generation: generation, contents: contents }]);
       try {
-        let text = '';
-        for (const byte of module.FS.readFile(path)) {
-          text += String.fromCharCode(byte);
-        }
-        localStorage.setItem(STORED + path, btoa(text));
+        localStorage.setItem(STORED + path, generation + ':' + base64(contents));
       } catch (error) {
-        console.error('Vemo3: the settings could not be stored in the browser', error);
-        stored = false;
+        console.error('Vemo3: the settings could not be stored in local storage', error);
+        stored = !!openDatabase;
+      }
+    }
+    if (records.length) {
+      const write = function (db) {
+        if (!db) {
+          return;
+        }
+        const transaction = db.transaction(TABLE, 'readwrite');
+        for (const [path, record] of records) {
+          transaction.objectStore(TABLE).put(record, path);
+        }
+        transaction.onerror = function (event) {
+          event.preventDefault();
+          console.error('Vemo3: the settings could not be stored in IndexedDB', transaction.error);
+        };
+        transaction.commit && transaction.commit();
+      };
+      if (openDatabase) {
+        write(openDatabase);  // at once: no waiting between the write and its transaction
+      } else {
+        database.then(write);
       }
     }
     return stored;
   }
 
-  function restoreFiles(module) {
-    let found = false;
-    for (let i = 0; i < localStorage.length; ++i) {
-      const key = localStorage.key(i);
-      if (key.startsWith(STORED + FOLDER + '/')) {
-        const text = atob(localStorage.getItem(key));
-        const bytes = new Uint8Array(text.length);
-        for (let j = 0; j < text.length; ++j) {
-          bytes[j] = text.charCodeAt(j);
+  // The files the browser keeps, by path: the later generation of local storage and the
+  // database, or, where neither has any, those of an earlier version of the page.
+  async function storedFiles() {
+    const found = new Map();
+    function take(path, record) {
+      const known = found.get(path);
+      if (!known || record.generation > known.generation) {
+        found.set(path, record);
+      }
+      generation = Math.max(generation, record.generation);
+    }
+    try {
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        const value = key.startsWith(STORED + FOLDER + '/') && localStorage.getItem(key);
+        const colon = value ? value.indexOf(':') : -1;
+        if (colon > 0) {
+          take(key.slice(STORED.length),
+               { generation: Number(value.slice(0, colon)), contents: fromBase64(value.slice(colon + 1)) });
         }
-        module.FS.writeFile(key.slice(STORED.length), bytes);
-        found = true;
+      }
+    } catch (error) {
+      console.error('Vemo3: local storage could not be read', error);
+    }
+    const db = await database;
+    if (db) {
+      await new Promise(function (resolve) {
+        const request = db.transaction(TABLE).objectStore(TABLE).openCursor();
+        request.onsuccess = function () {
+          const cursor = request.result;
+          if (!cursor) {
+            resolve();
+            return;
+          }
+          if (cursor.value && cursor.value.contents) {
+            take(String(cursor.key), cursor.value);
+          }
+          cursor.continue();
+        };
+        request.onerror = function (event) {
+          event.preventDefault();
+          console.error('Vemo3: IndexedDB could not be read', request.error);
+          resolve();
+        };
+      });
+    }
+    if (!found.size) {
+      for (const [path, contents] of await earlierPageFiles()) {
+        take(path, { generation: 0, contents: contents, earlier: true });
       }
     }
     return found;
   }
 
-  // Earlier versions of the page kept the folder in IndexedDB, as emscripten's IDBFS lays it out:
-  // its files come over once, and the old database goes.
-  function filesFromIndexedDB(module) {
+  // Earlier versions of the page kept the folder in IndexedDB as emscripten's IDBFS lays it out,
+  // in a database named after the folder: its files come over once (they are stored anew as soon
+  // as the program starts, which writes the language), and the old database goes after that.
+  function earlierPageFiles() {
     return new Promise(function (resolve) {
+      const files = [];
       if (!window.indexedDB) {
-        resolve(false);
+        resolve(files);
         return;
       }
       const opening = indexedDB.open(FOLDER);
@@ -244,39 +349,35 @@
       };
       opening.onerror = function (event) {
         event.preventDefault();
-        resolve(false);
+        resolve(files);
       };
       opening.onsuccess = function () {
         const db = opening.result;
-        let found = false;
         try {
           const request = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
           request.onsuccess = function () {
             const cursor = request.result;
-            if (cursor) {
-              const path = String(cursor.key);
-              const entry = cursor.value;
-              if (entry && entry.contents && path.startsWith(FOLDER + '/') &&
-                  !HELP_FILES.includes(path.slice(FOLDER.length + 1))) {
-                module.FS.writeFile(path, new Uint8Array(entry.contents));
-                found = true;
-              }
-              cursor.continue();
+            if (!cursor) {
+              db.close();
+              resolve(files);
               return;
             }
-            db.close();
-            if (found && storeFiles(module)) {
-              indexedDB.deleteDatabase(FOLDER);
+            const path = String(cursor.key);
+            const entry = cursor.value;
+            if (entry && entry.contents && path.startsWith(FOLDER + '/') &&
+                !HELP_FILES.includes(path.slice(FOLDER.length + 1))) {
+              files.push([path, new Uint8Array(entry.contents)]);
             }
-            resolve(found);
+            cursor.continue();
           };
-          request.onerror = function () {
+          request.onerror = function (event) {
+            event.preventDefault();
             db.close();
-            resolve(false);
+            resolve(files);
           };
         } catch (error) {
           db.close();
-          resolve(false);
+          resolve(files);
         }
       };
     });
@@ -379,6 +480,8 @@
       return;
     }
     window.vemo3 = { version: VERSION };
+    // The settings are read while the program loads.
+    const settingsRead = storedFiles();
     let program;
     let help;
     try {
@@ -424,18 +527,18 @@
           module.FS.writeFile(FOLDER + '/' + name, new Uint8Array(help[index]));
         });
         module.FS.chdir(FOLDER);
-        let restored = false;
-        try {
-          restored = restoreFiles(module);
-        } catch (error) {
-          console.error('Vemo3: the browser\'s storage could not be read', error);
-        }
-        if (!restored) {
-          module.addRunDependency('vemo3-folder');
-          filesFromIndexedDB(module).then(function () {
-            module.removeRunDependency('vemo3-folder');
-          });
-        }
+        module.addRunDependency('vemo3-folder');
+        settingsRead.then(function (files) {
+          let earlier = false;
+          for (const [path, record] of files) {
+            module.FS.writeFile(path, record.contents);
+            earlier = earlier || record.earlier;
+          }
+          if (earlier && storeFiles(module)) {
+            indexedDB.deleteDatabase(FOLDER);
+          }
+          module.removeRunDependency('vemo3-folder');
+        });
       }],
       onRuntimeInitialized: function () {
         message.hidden = true;
