@@ -407,6 +407,16 @@ bool ByTouch(const QMouseEvent *event) {
 
 void EditField::mousePressEvent(QMouseEvent *event) {
     QLineEdit::mousePressEvent(event);
+    HoldBegins(event);
+}
+
+// A second tap soon after the first comes as a double click: held, it is a long press too.
+void EditField::mouseDoubleClickEvent(QMouseEvent *event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    HoldBegins(event);
+}
+
+void EditField::HoldBegins(const QMouseEvent *event) {
     if (ByTouch(event) && event->button() == Qt::LeftButton) {
         pressedAt_ = event->position().toPoint();
         longPress_->start();

@@ -93,6 +93,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -100,6 +101,7 @@ private:
     // How many more characters fit when `replaced` of the present ones are replaced.
     qsizetype Room(qsizetype replaced) const;
     void PasteWhatFits(const QString &clipboardText);
+    void HoldBegins(const QMouseEvent *event);
     void LongPressed();
 
     int typingLimit_ = -1;

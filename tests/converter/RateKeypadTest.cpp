@@ -267,6 +267,17 @@ TEST_F(Touch, LongPressOnAFieldOpensItsKeypadAndATapPicksAKey) {
     }
 }
 
+// A finger held down right after a tap comes as a double click; held, it opens the keypad too.
+TEST_F(Touch, FingerHeldRightAfterATapOpensTheKeypad) {
+    QLineEdit *field = FrmTempConv->edtTempData;
+    const QPoint middle = field->rect().center();
+    Tap(field, middle);
+    Press(field, middle);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FrmTempConv->PmuEditor->isVisible(); }, 5000));
+    Release(field, middle);
+    FrmTempConv->PmuEditor->hide();
+}
+
 TEST_F(Touch, TapOrMovingFingerOpensNoKeypad) {
     QLineEdit *field = FrmTempConv->edtTempData;
     const QPoint middle = field->rect().center();
