@@ -214,6 +214,14 @@ TEST_F(Rate, KeypadKeepsWorkingPastTwoHundredFiftyFiveCharacters) {
 // key picks it. A tap, or a finger that moves, opens nothing.
 class Touch : public Rate {
 protected:
+    void SetUp() override {
+        Rate::SetUp();
+#ifdef __EMSCRIPTEN__
+        // In the browser Qt's timers run only when the page gets control back, which a test that
+        // waits in place never gives it; the page test holds a finger on the real page instead.
+        GTEST_SKIP() << "no timers while a test waits in the browser";
+#endif
+    }
     static QPointingDevice *Finger() {
         static QPointingDevice *const finger = QTest::createTouchDevice();
         return finger;
@@ -235,7 +243,9 @@ protected:
         Release(widget, at);
     }
     // Long enough for a long press, and then some.
-    static void Hold() { QTest::qWait(EditField::kLongPressMs * 3 / 2); }
+    static void Hold() {
+        QTest::qWait(EditField::kLongPressMs * 3 / 2);
+    }
 };
 
 TEST_F(Touch, LongPressOnAFieldOpensItsKeypadAndATapPicksAKey) {

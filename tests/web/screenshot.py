@@ -8,6 +8,7 @@ one conversion, as a user sees it; and, when a second picture is named, the page
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Program, Site  # noqa: E402
@@ -44,6 +45,7 @@ def keypad(site, picture):
         program.tap('radTemp')
         program.tap('edtTempData')
         browser.insert_text('12')
+        time.sleep(0.5)  # a pause, as a hand makes: not a double tap
         program.long_press('edtTempData')
         program.wait_shown('PmuEditor')
         browser.settle()
