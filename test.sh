@@ -19,7 +19,7 @@
 #      arm64, the Windows files and the site, with SHA256SUMS. The clean system is made the first
 #      time, about 10 minutes, and kept beside the Qt builds;
 #   8. the release's Debian packages checked (scripts/check-release.sh): lintian, their trees and
-#      the launcher, and autopkgtest in a bare Debian 12 system;
+#      the launcher, and autopkgtest in a bare Debian 12 system, beside step 9;
 #   9. every file of the release built a second time, otherwise, and compared byte for byte
 #      (scripts/reproducible.sh).
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
@@ -67,8 +67,20 @@ echo "== the web page: its build, and its tests under node and in headless Chrom
 echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
 "$ROOT/scripts/release.sh"
 
-echo "== the release's Debian packages: lintian, their trees, autopkgtest"
-"$ROOT/scripts/check-release.sh"
+# The checks of the packages mostly wait (for apt, for the program on its display), so they run
+# beside the second builds; their log follows.
+echo "== the release's Debian packages: lintian, their trees, autopkgtest (beside the next step)"
+checks_log="$(mktemp)"
+trap 'rm -f "$checks_log"' EXIT
+"$ROOT/scripts/check-release.sh" >"$checks_log" 2>&1 &
+checks=$!
 
 echo "== every file of the release built a second time and compared"
-"$ROOT/scripts/reproducible.sh"
+status=0
+"$ROOT/scripts/reproducible.sh" || status=$?
+checks_status=0
+wait "$checks" || checks_status=$?
+echo "== the release's Debian packages: lintian, their trees, autopkgtest"
+cat "$checks_log"
+[ "$checks_status" -eq 0 ] || { echo "The packages' checks failed." >&2; exit "$checks_status"; }
+exit "$status"
