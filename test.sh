@@ -16,8 +16,8 @@
 #      first time, about 10 minutes, and kept beside Qt for Windows;
 #   7. the release (scripts/release.sh) into dist/: the source tarball, the Debian source package
 #      built by sbuild in a clean Debian 12 system for amd64 (with the package's own tests) and
-#      arm64, the Windows files and the site, with SHA256SUMS. The clean system is made the first
-#      time, about 10 minutes, and kept beside the Qt builds;
+#      arm64, the Windows files and the site, with SHA256SUMS. The clean systems are made the
+#      first time, beside steps 1 to 6, and kept beside the Qt builds;
 #   8. the release's Debian packages checked (scripts/check-release.sh): lintian, their trees and
 #      the launcher, and autopkgtest in a bare Debian 12 system, beside step 9;
 #   9. every file of the release built a second time, otherwise, and compared byte for byte
@@ -38,6 +38,31 @@ build() {
     cmake -S "$ROOT" -B "$dir" "${generator[@]}" -DVEMO_BUILD_TESTS=ON "$@"
     cmake --build "$dir" -j "$(nproc)"
 }
+
+logs=()
+jobs_started=()
+cleanup() {
+    local job
+    for job in "${jobs_started[@]}"; do
+        kill "$job" 2>/dev/null || true
+    done
+    rm -f "${logs[@]}"
+}
+trap cleanup EXIT
+
+# The clean Debian 12 systems of steps 7 to 9 are made, the first time, while steps 1 to 6 run:
+# making them mostly waits for the archive and the disk.
+if [ -z "${VEMO_QUICK:-}" ]; then
+    systems_log="$(mktemp)"
+    logs+=("$systems_log")
+    (
+        for kind in build repro test; do
+            "$ROOT/scripts/debian-chroot.sh" "$kind" >/dev/null
+        done
+    ) >"$systems_log" 2>&1 &
+    systems=$!
+    jobs_started+=("$systems")
+fi
 
 echo "== build and tests"
 build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
@@ -64,6 +89,15 @@ echo "== Windows build and its tests under wine"
 echo "== the web page: its build, and its tests under node and in headless Chromium"
 "$ROOT/scripts/web-build.sh" --test
 
+echo "== the clean Debian 12 systems (made beside the steps above the first time)"
+systems_status=0
+wait "$systems" || systems_status=$?
+cat "$systems_log"
+[ "$systems_status" -eq 0 ] || exit "$systems_status"
+for kind in build repro test; do
+    "$ROOT/scripts/debian-chroot.sh" "$kind"
+done
+
 echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
 "$ROOT/scripts/release.sh"
 
@@ -71,9 +105,10 @@ echo "== the release: the Debian packages built in a clean system, the Windows f
 # beside the second builds; their log follows.
 echo "== the release's Debian packages: lintian, their trees, autopkgtest (beside the next step)"
 checks_log="$(mktemp)"
-trap 'rm -f "$checks_log"' EXIT
+logs+=("$checks_log")
 "$ROOT/scripts/check-release.sh" >"$checks_log" 2>&1 &
 checks=$!
+jobs_started+=("$checks")
 
 echo "== every file of the release built a second time and compared"
 status=0

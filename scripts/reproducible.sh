@@ -57,7 +57,7 @@ compare() {
     echo "== $name: the second build, and its bytes against the first"
     if reprotest --verbosity 1 --min-cpus "$(nproc)" --vary="$VARY" --control-build "$control" \
             --store-dir "$work/store-$name" --diffoscope-arg=--exclude-directory-metadata=yes \
-            --diffoscope-arg=--max-report-size=2000000 \
+            --diffoscope-arg=--max-text-report-size=262144 \
             -c "$command" "$source" "$artifacts" -- "$@" >"$work/$name.log" 2>&1; then
         grep -E 'variation:' "$work/$name.log" | sed "s/^INFO:reprotest.build:/  [second build: $name] /"
         (cd "$control/source-root" && find . -type f -printf '%P\n' | sort | xargs sha256sum |
@@ -97,7 +97,7 @@ for file in "vemo3-$version.tar.gz" "vemo3_$version.orig.tar.gz" "vemo3_$package
     if cmp -s "$DIST/$file" "$work/source-again/$file"; then
         echo "  the same: $(cd "$DIST" && sha256sum "$file")"
     else
-        diffoscope "$DIST/$file" "$work/source-again/$file" || true
+        diffoscope --max-text-report-size=262144 "$DIST/$file" "$work/source-again/$file" || true
         failed+=("$file")
     fi
 done
