@@ -15,7 +15,7 @@
 #      page served on 127.0.0.1 and driven in headless Chromium. Qt for the browser is built the
 #      first time, about 10 minutes, and kept beside Qt for Windows;
 #   7. the release (scripts/release.sh) into dist/: the source tarball, the Debian source package
-#      built by sbuild in a clean Debian 12 system for amd64 (with the package's own tests) and
+#      built by sbuild in a clean Debian 12 system for amd64 (its own tests, step 1's, skipped) and
 #      arm64, the Windows files and the site, with SHA256SUMS. The clean systems are made the
 #      first time, beside steps 1 to 6, and kept beside the Qt builds;
 #   8. the release's Debian packages checked (scripts/check-release.sh): lintian, their trees and
@@ -98,8 +98,10 @@ for kind in build repro test; do
     "$ROOT/scripts/debian-chroot.sh" "$kind"
 done
 
+# The package's own tests are step 1's tests, which passed there: the package build skips them
+# here (scripts/debian-build.sh runs them when called alone).
 echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
-"$ROOT/scripts/release.sh"
+DEB_BUILD_OPTIONS=nocheck "$ROOT/scripts/release.sh"
 
 # The checks of the packages mostly wait (for apt, for the program on its display), so they run
 # beside the second builds; their log follows.

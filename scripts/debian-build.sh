@@ -52,7 +52,11 @@ summary() {
 for arch in "${arches[@]}"; do
     options=()
     if [ "$arch" = amd64 ]; then
-        echo "== sbuild: vemo3 $version for amd64 in a clean Debian 12 system, the package's tests included"
+        case " ${DEB_BUILD_OPTIONS:-} " in
+            *" nocheck "*) tests="the package's tests skipped (nocheck)" ;;
+            *) tests="the package's tests included" ;;
+        esac
+        echo "== sbuild: vemo3 $version for amd64 in a clean Debian 12 system, $tests"
     else
         echo "== sbuild: vemo3 $version cross-built for $arch in the same system"
         options=(--host="$arch" --profiles=cross,nocheck)

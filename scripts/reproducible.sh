@@ -29,9 +29,17 @@ CACHE="${XDG_CACHE_HOME:-$HOME/.cache}"
 "$ROOT/scripts/setup.sh" debian
 package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
 version="${package%-*}"
+[ -f "$DIST/SHA256SUMS" ] || { echo "no release in $DIST: run scripts/release.sh first" >&2; exit 1; }
+# The release is of the commit that git archive wrote into the source tarball; the second build is
+# of the same, with its time.
+release="$(gzip -dc "$DIST/vemo3-$version.tar.gz" | git get-tar-commit-id)"
+if [ "$release" != "$(git -C "$ROOT" rev-parse HEAD)" ]; then
+    echo "$DIST holds a release of $release, the clone is at $(git -C "$ROOT" rev-parse HEAD):" \
+         "run scripts/release.sh again" >&2
+    exit 1
+fi
 SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
 export SOURCE_DATE_EPOCH
-[ -f "$DIST/SHA256SUMS" ] || { echo "no release in $DIST: run scripts/release.sh first" >&2; exit 1; }
 
 work="$(mktemp -d /tmp/vemo3-second-build.XXXXXX)"
 chroot="$work/chroot"
@@ -111,9 +119,10 @@ cp "$DIST/vemo3_$version.orig.tar.gz" "$DIST/vemo3_$package.dsc" \
     "$DIST/vemo3_$package.debian.tar.xz" "$work/dsc/"
 mount -t proc proc "$chroot/proc"
 mount --rbind /dev "$chroot/dev"
-# The folder's own name varies with the build's path, as in reprotest's own recipe.
+# The folder's own name varies with the build's path, as in reprotest's own recipe. The packages'
+# time is debian/changelog's, as in every Debian build, not the commit's.
 build_deb() {
-    echo "dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" &&" \
+    echo "unset SOURCE_DATE_EPOCH && dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" &&" \
          "cd \"\$(basename \"\$PWD\")\" &&" \
          "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b $1"
 }
