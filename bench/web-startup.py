@@ -6,8 +6,10 @@ on its own site, in two kinds of visit:
 
 - first: the browser's cache off and its service worker passed by, so that every round downloads,
   compiles and starts the program;
-- return: as a later visit finds it, the site kept by the service worker (its cache and the
-  compiled program Chromium keeps beside it).
+- return: as a later visit finds it, the site kept by the service worker, which answers from its
+  cache. (Chromium keeps no compiled program for it: V8 compiles the module lazily and writes its
+  code cache only once enough of it has been optimised and two seconds have passed without more;
+  bench/web-startup-trace.py shows it.)
 
 The medians, the converter against the yardstick in first visits, and the converter's return visit
 against its first are printed.
@@ -42,6 +44,22 @@ def visit(browser, url, first):
     return time.perf_counter() - start
 
 
+def prepare(browser, sites):
+    """The browser as a user's finds the sites after a few visits."""
+    browser.send('Network.enable')
+    # The converter's first visit writes its settings file and ends; every later one starts.
+    browser.navigate(sites['converter'].url)
+    browser.wait_for("!document.getElementById('restart').hidden || (%s)" % widget_shown('@modal'))
+    browser.key('Enter', 'Enter', 13, '\r')
+    browser.wait_for("!document.getElementById('restart').hidden")
+    # Each site kept by its worker, and started from there twice, as later visits are.
+    for site in sites.values():
+        visit(browser, site.url, first=False)
+        browser.wait_for(KEPT, timeout=120)
+        for _ in range(2):
+            visit(browser, site.url, first=False)
+
+
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 11
     build = sys.argv[2] if len(sys.argv) > 2 else 'build-web'
@@ -49,19 +67,7 @@ def main():
              'empty window': Site(os.path.join(build, 'bench-site'))}
     browser = Browser(1280, 800)
     try:
-        browser.send('Network.enable')
-        # The converter's first visit writes its settings file and ends; every later one starts.
-        browser.navigate(sites['converter'].url)
-        browser.wait_for("!document.getElementById('restart').hidden || (%s)"
-                         % widget_shown('@modal'))
-        browser.key('Enter', 'Enter', 13, '\r')
-        browser.wait_for("!document.getElementById('restart').hidden")
-        # Each site kept by its worker, and started from there twice, as later visits are.
-        for site in sites.values():
-            visit(browser, site.url, first=False)
-            browser.wait_for(KEPT, timeout=120)
-            for _ in range(2):
-                visit(browser, site.url, first=False)
+        prepare(browser, sites)
         times = {(name, kind): [] for name in sites for kind in ('first', 'return')}
         for _ in range(rounds):
             for kind in ('first', 'return'):
