@@ -32,7 +32,8 @@ version="${package%-*}"
 [ -f "$DIST/SHA256SUMS" ] || { echo "no release in $DIST: run scripts/release.sh first" >&2; exit 1; }
 # The release is of the commit that git archive wrote into the source tarball; the second build is
 # of the same, with its time.
-release="$(gzip -dc "$DIST/vemo3-$version.tar.gz" | git get-tar-commit-id)"
+# (It reads the tar's first record only: gzip is not in a pipe, where it would die of SIGPIPE.)
+release="$(git get-tar-commit-id < <(gzip -dc "$DIST/vemo3-$version.tar.gz" 2>/dev/null))"
 if [ "$release" != "$(git -C "$ROOT" rev-parse HEAD)" ]; then
     echo "$DIST holds a release of $release, the clone is at $(git -C "$ROOT" rev-parse HEAD):" \
          "run scripts/release.sh again" >&2
