@@ -28,7 +28,7 @@ esac
 # updates and its security updates, main only. Other repositories the machine may use stay out.
 sources="$(apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' \
                'Created-By: Packages' 'Origin: Debian' | grep -E ' bookworm(-[a-z]+)? main$' |
-               sort -u)"
+               LC_ALL=C sort -u)"
 [ -n "$sources" ] || { echo "the machine's apt knows no Debian 12 archive" >&2; exit 1; }
 
 mkdir -p "$CACHE"

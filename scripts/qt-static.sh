@@ -40,7 +40,7 @@ qt_static_patches() {
         if [ -e "$patch" ]; then
             printf '%s\t%s\n' "$(basename "$patch")" "$patch"
         fi
-    done | sort | cut -f2
+    done | LC_ALL=C sort | cut -f2
 }
 
 # Sets QT_PREFIX; exits with the prefix printed when the cache has it. Otherwise fetches the source

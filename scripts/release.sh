@@ -50,7 +50,7 @@ cp "$windows/Vemo3-$version-setup.exe" "$windows/Vemo3-$version-windows.zip" "$D
 "$labelled" web "$ROOT/scripts/web-build.sh"
 cp "$ROOT/build-web/Vemo3-$version-web.zip" "$DIST/"
 
-(cd "$DIST" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort |
+(cd "$DIST" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |
      xargs sha256sum >SHA256SUMS)
 echo "== $DIST/SHA256SUMS"
 cat "$DIST/SHA256SUMS"
