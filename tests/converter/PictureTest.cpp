@@ -217,6 +217,9 @@ std::pair<QImage, QImage> UncheckedAndChecked(QAbstractButton *button) {
 class Choices : public ProgramFixture {};
 
 TEST_F(Choices, ShowTheirStateDarkOnTheirWhiteAndKeepTheirCaptionColour) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows draws the controls' state with its own theme, which the program keeps";
+#endif
     StartWithDefaults();
     frmNastroici->show();
     for (const ChoiceLook &choice : kChoiceLooks) {
