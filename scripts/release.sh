@@ -27,7 +27,9 @@ fi
 # The build folders are the clone's own, where scripts/reproducible.sh looks for them.
 unset DEBIAN_BUILD_DIR WINDOWS_BUILD_DIR WEB_BUILD_DIR
 SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
-export SOURCE_DATE_EPOCH
+# The Windows and web build folders are built afresh when they hold another commit's time.
+VEMO_RELEASE=1
+export SOURCE_DATE_EPOCH VEMO_RELEASE
 package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
 version="${package%-*}"
 echo "== release $version of $(git -C "$ROOT" rev-parse HEAD), dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC')"

@@ -21,13 +21,7 @@ source "$ROOT/scripts/emsdk.sh"
 # Another Qt for the browser, a modified one say, can be named by its prefix in VEMO_WEB_QT.
 QT="${VEMO_WEB_QT:-$("$ROOT/scripts/web-qt.sh")}"
 
-# What the build makes carries the commit's time, never the clock's (the zip's entries, the
-# resources' times that rcc records): two builds of one commit give the same bytes. Outside a git
-# clone (the source tarball unpacked), SOURCE_DATE_EPOCH says it (scripts/reproducible.sh).
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
-    SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
-    export SOURCE_DATE_EPOCH
-fi
+source "$ROOT/scripts/dated-build.sh"
 generator=()
 [ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
 # Test programs run under node; --no-experimental-fetch, or emscripten's loader would fetch() its
@@ -37,7 +31,7 @@ cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
     -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+dated_build "$BUILD"
 echo "Built the site in $BUILD/site"
 [ "$TESTS" = ON ] || exit 0
 

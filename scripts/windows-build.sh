@@ -25,13 +25,7 @@ QT="${VEMO_WINDOWS_QT:-$("$ROOT/scripts/windows-qt.sh")}"
 # Wine runs the test programs, in a prefix of the build's own:
 #   WINEPREFIX=build-windows/wine ctest --test-dir build-windows   runs them again.
 WINE_PREFIX="$BUILD/wine"
-# What the build makes carries the commit's time, never the clock's (the zip's entries, the
-# resources' times that rcc records): two builds of one commit give the same bytes. Outside a git
-# clone (the source tarball unpacked), SOURCE_DATE_EPOCH says it (scripts/reproducible.sh).
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
-    SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
-    export SOURCE_DATE_EPOCH
-fi
+source "$ROOT/scripts/dated-build.sh"
 generator=()
 [ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
@@ -39,7 +33,7 @@ cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON \
     -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+dated_build "$BUILD"
 echo "Built $BUILD/vemo3.exe and, for delivery, $(cd "$BUILD" && ls Vemo3-*-setup.exe Vemo3-*.zip | tr '\n' ' ')"
 [ "$TESTS" = ON ] || exit 0
 
