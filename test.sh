@@ -13,7 +13,15 @@
 #      minutes on 2 cores, and kept in ~/.cache/vemo3 for later runs;
 #   6. the program as a web page (scripts/web-build.sh --test): the core tests under node, and the
 #      page served on 127.0.0.1 and driven in headless Chromium. Qt for the browser is built the
-#      first time, about 10 minutes, and kept beside Qt for Windows.
+#      first time, about 10 minutes, and kept beside Qt for Windows;
+#   7. the release (scripts/release.sh) into dist/: the source tarball, the Debian source package
+#      built by sbuild in a clean Debian 12 system for amd64 (its own tests, step 1's, skipped) and
+#      arm64, the Windows files and the site, with SHA256SUMS. The clean systems are made the
+#      first time, beside steps 1 to 6, and kept beside the Qt builds;
+#   8. the release's Debian packages checked (scripts/check-release.sh): lintian, their trees and
+#      the launcher, and autopkgtest in a bare Debian 12 system, beside step 9;
+#   9. every file of the release built a second time, otherwise, and compared byte for byte
+#      (scripts/reproducible.sh).
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
@@ -31,9 +39,34 @@ build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
+logs=()
+jobs_started=()
+cleanup() {
+    local job
+    for job in "${jobs_started[@]}"; do
+        kill "$job" 2>/dev/null || true
+    done
+    rm -f "${logs[@]}"
+}
+trap cleanup EXIT
+
+# The clean Debian 12 systems of steps 7 to 9 are made, the first time, while steps 1 to 6 run:
+# making them mostly waits for the archive and the disk.
+if [ -z "${VEMO_QUICK:-}" ]; then
+    systems_log="$(mktemp)"
+    logs+=("$systems_log")
+    (
+        for kind in build repro test; do
+            "$ROOT/scripts/debian-chroot.sh" "$kind" >/dev/null
+        done
+    ) >"$systems_log" 2>&1 &
+    systems=$!
+    jobs_started+=("$systems")
+fi
+
 echo "== build and tests"
 build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
-ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
+ctest --no-tests=error --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 [ -n "${VEMO_QUICK:-}" ] && exit 0
 
 echo "== other CPUs: arm64, i386, armhf, s390x"
@@ -44,8 +77,8 @@ echo "== tests built with clang, under AddressSanitizer and UndefinedBehaviorSan
 build "$ROOT/build-asan" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Packaging and the source checks say nothing about memory; they ran above.
-ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
-    -E 'install_and_package|clang_format|licence_headers|include_layers'
+ctest --no-tests=error --test-dir "$ROOT/build-asan" --output-on-failure -j "$(nproc)" \
+    -E 'clang_format|licence_headers|include_layers|default_settings_beside_program'
 
 echo "== fuzzers"
 "$ROOT/fuzz/run.sh" "${VEMO_FUZZ_SECONDS:-60}"
@@ -55,3 +88,36 @@ echo "== Windows build and its tests under wine"
 
 echo "== the web page: its build, and its tests under node and in headless Chromium"
 "$ROOT/scripts/web-build.sh" --test
+
+echo "== the clean Debian 12 systems (made beside the steps above the first time)"
+systems_status=0
+wait "$systems" || systems_status=$?
+cat "$systems_log"
+[ "$systems_status" -eq 0 ] || exit "$systems_status"
+for kind in build repro test; do
+    "$ROOT/scripts/debian-chroot.sh" "$kind"
+done
+
+# The package's own tests are step 1's tests, which passed there: the package build skips them
+# here (scripts/debian-build.sh runs them when called alone).
+echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
+DEB_BUILD_OPTIONS=nocheck "$ROOT/scripts/release.sh"
+
+# The checks of the packages mostly wait (for apt, for the program on its display), so they run
+# beside the second builds; their log follows.
+echo "== the release's Debian packages: lintian, their trees, autopkgtest (beside the next step)"
+checks_log="$(mktemp)"
+logs+=("$checks_log")
+"$ROOT/scripts/check-release.sh" >"$checks_log" 2>&1 &
+checks=$!
+jobs_started+=("$checks")
+
+echo "== every file of the release built a second time and compared"
+status=0
+"$ROOT/scripts/reproducible.sh" || status=$?
+checks_status=0
+wait "$checks" || checks_status=$?
+echo "== the release's Debian packages: lintian, their trees, autopkgtest"
+cat "$checks_log"
+[ "$checks_status" -eq 0 ] || { echo "The packages' checks failed." >&2; exit "$checks_status"; }
+exit "$status"

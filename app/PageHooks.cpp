@@ -3,11 +3,13 @@
 // widgets by name, as a screen reader would see them. The page's tests read results through it,
 // and the page learns when the converter is on screen. It only reads.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -60,13 +62,28 @@ QJsonObject StateOf(const QWidget *widget) {
     return state;
 }
 
+// A menu item, while its menu is open: where it shows, and whether it can be picked.
+QJsonObject StateOf(const QMenu *menu, QAction *item) {
+    const QRect rect(menu->mapToGlobal(menu->actionGeometry(item).topLeft()),
+                     menu->actionGeometry(item).size());
+    return {
+        {QLatin1String("visible"), menu->isVisible()},
+        {QLatin1String("enabled"), item->isEnabled()},
+        {QLatin1String("text"), item->text()},
+        {QLatin1String("x"), rect.x()},
+        {QLatin1String("y"), rect.y()},
+        {QLatin1String("width"), rect.width()},
+        {QLatin1String("height"), rect.height()},
+    };
+}
+
 }  // namespace
 
 // Every named widget of the program's windows, as JSON: a window by its name, a control as
-// "window/control" (two windows may name a control alike); "@modal" is the box or window that
-// holds the input, when one does. Called from the page while the program waits for
-// input, so it must not wait itself: it takes no argument that the page would have to place in
-// the program's memory.
+// "window/control" (two windows may name a control alike), and so the items of an open menu;
+// "@modal" is the box or window that holds the input, when one does. Called from the page while the
+// program waits for input, so it must not wait itself: it takes no argument that the page would
+// have to place in the program's memory.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *vemo_widgets() {
     static std::string text;
     QJsonObject widgets;
@@ -84,6 +101,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *vemo_widgets() {
                 !child->objectName().startsWith(QLatin1String("qt_"))) {
                 widgets[window->objectName() + QLatin1Char('/') + child->objectName()] =
                     StateOf(child);
+            }
+            if (const auto *menu = qobject_cast<const QMenu *>(child); menu && menu->isVisible()) {
+                for (QAction *item : menu->actions()) {
+                    widgets[window->objectName() + QLatin1Char('/') + item->objectName()] =
+                        StateOf(menu, item);
+                }
             }
         }
     }

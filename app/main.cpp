@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "app/Program.h"
+#include "ui/Platform.h"
 
 int main(int argc, char *argv[]) {
+    vemo::PrepareProcess();
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
     vemo::Program program;

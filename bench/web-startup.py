@@ -1,9 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The page's start: time from navigation to the converter shown, in headless Chromium from a
 server on 127.0.0.1, against a yardstick built, linked and served the same way: an empty Qt
-Widgets window (bench/EmptyWindow.cpp). The two take turns, round by round, in one browser with
-its cache off, so every round downloads, compiles and starts the program; the medians and their
-ratio are printed.
+Widgets window (bench/EmptyWindow.cpp). The two take turns, round by round, in one browser, each
+on its own site, in two kinds of visit:
+
+- first: the browser's cache off and its service worker passed by, so that every round downloads,
+  compiles and starts the program;
+- return: as a later visit finds it, the site kept by the service worker, which answers from its
+  cache. (Chromium keeps no compiled program for it: V8 compiles the module lazily and writes its
+  code cache only once enough of it has been optimised and two seconds have passed without more;
+  bench/web-startup-trace.py shows it.)
+
+The medians, the converter against the yardstick in first visits, and the converter's return visit
+against its first are printed.
 
     cmake --build build-web --target vemo3_site vemo3_bench_site
     /usr/bin/python3 bench/web-startup.py [rounds, default 11] [build folder, default build-web]"""
@@ -19,15 +28,36 @@ from browser import WIDGETS, Browser, Site, widget_shown  # noqa: E402
 # Shown: a top-level window of the program is visible (for the converter, the only one at start).
 SHOWN = ("window.vemo3 && vemo3._vemo_widgets && "
          "Object.entries(%s).some(([name, w]) => !name.includes('/') && w.visible)" % WIDGETS)
+# The site kept whole by its service worker, which answers for the page.
+KEPT = ("navigator.serviceWorker.controller && window.vemo3 && vemo3.version && "
+        "caches.has('vemo3-' + vemo3.version)")
 
 
-def time_start(browser, url):
+def visit(browser, url, first):
+    browser.send('Network.setCacheDisabled', cacheDisabled=first)
+    browser.send('Network.setBypassServiceWorker', bypass=first)
     browser.navigate('about:blank')
     browser.wait_for("location.href == 'about:blank'")
     start = time.perf_counter()
     browser.navigate(url)
     browser.wait_for(SHOWN, timeout=120, interval=0.005)
     return time.perf_counter() - start
+
+
+def prepare(browser, sites):
+    """The browser as a user's finds the sites after a few visits."""
+    browser.send('Network.enable')
+    # The converter's first visit writes its settings file and ends; every later one starts.
+    browser.navigate(sites['converter'].url)
+    browser.wait_for("!document.getElementById('restart').hidden || (%s)" % widget_shown('@modal'))
+    browser.key('Enter', 'Enter', 13, '\r')
+    browser.wait_for("!document.getElementById('restart').hidden")
+    # Each site kept by its worker, and started from there twice, as later visits are.
+    for site in sites.values():
+        visit(browser, site.url, first=False)
+        browser.wait_for(KEPT, timeout=120)
+        for _ in range(2):
+            visit(browser, site.url, first=False)
 
 
 def main():
@@ -37,25 +67,21 @@ def main():
              'empty window': Site(os.path.join(build, 'bench-site'))}
     browser = Browser(1280, 800)
     try:
-        browser.send('Network.enable')
-        browser.send('Network.setCacheDisabled', cacheDisabled=True)
-        # Every round a first load: nothing from the site's offline copy either.
-        browser.send('Network.setBypassServiceWorker', bypass=True)
-        # The converter's first visit writes its settings file and ends; every later one starts.
-        browser.navigate(sites['converter'].url)
-        browser.wait_for("!document.getElementById('restart').hidden || (%s)"
-                         % widget_shown('@modal'))
-        browser.key('Enter', 'Enter', 13, '\r')
-        browser.wait_for("!document.getElementById('restart').hidden")
-        times = {name: [] for name in sites}
+        prepare(browser, sites)
+        times = {(name, kind): [] for name in sites for kind in ('first', 'return')}
         for _ in range(rounds):
-            for name, site in sites.items():
-                times[name].append(time_start(browser, site.url))
-        medians = {name: statistics.median(values) for name, values in times.items()}
-        for name, values in times.items():
-            print('%-13s median %6.0f ms  (%.0f to %.0f ms, %d rounds)' % (
-                name, medians[name] * 1000, min(values) * 1000, max(values) * 1000, rounds))
-        print('converter / empty window: %.2f' % (medians['converter'] / medians['empty window']))
+            for kind in ('first', 'return'):
+                for name, site in sites.items():
+                    times[name, kind].append(visit(browser, site.url, kind == 'first'))
+        medians = {key: statistics.median(values) for key, values in times.items()}
+        for (name, kind), values in times.items():
+            print('%-13s %-6s median %6.0f ms  (%.0f to %.0f ms, %d rounds)' % (
+                name, kind, medians[name, kind] * 1000, min(values) * 1000, max(values) * 1000,
+                rounds))
+        print('first visit, converter / empty window: %.2f' % (
+            medians['converter', 'first'] / medians['empty window', 'first']))
+        print('converter, return visit / first visit: %.2f' % (
+            medians['converter', 'return'] / medians['converter', 'first']))
     finally:
         browser.close()
         for site in sites.values():

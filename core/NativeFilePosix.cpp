@@ -21,17 +21,21 @@ int Descriptor(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
-// In the browser the program's folder is the browser's own storage, held in memory while the page
-// runs: the page copies every write out to it at once (Module.persistFiles), so that a reload
-// finds it. Elsewhere the system has written it already.
-void Persist() {
+// In the browser the program's folder is held in the page's memory: the page copies every write out
+// to the browser's storage at once, before the write returns (Module.persistFiles), so that a
+// reload finds it. Returns false when the browser refused it. Elsewhere the system has written it
+// already.
+bool Persist() {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module.persistFiles) {
-            Module.persistFiles();
-        }
-    });
+    return EM_ASM_INT({ return Module.persistFiles ? Module.persistFiles() : 1; }) != 0;
+#else
+    return true;
 #endif
+}
+
+// A write the browser's storage refused fails as one to a full disk.
+const char *NotStored() {
+    return std::strerror(ENOSPC);
 }
 
 }  // namespace
@@ -71,10 +75,11 @@ NativeFile::NativeFile(std::string name, Access access) : name_(std::move(name))
             Fail(refusal ? refusal : std::strerror(error));
         }
     }
-    handle_ = fd;
-    if (access == Access::Create) {
-        Persist();  // a new or emptied file, even before anything is written to it
+    if (access == Access::Create && !Persist()) {  // a new or emptied file, even before a write
+        ::close(fd);
+        Fail(NotStored());
     }
+    handle_ = fd;
 }
 
 NativeFile::~NativeFile() {
@@ -96,7 +101,9 @@ std::size_t NativeFile::WriteAt(std::uint64_t offset, const void *data, std::siz
     if (put < 0) {
         Fail(std::strerror(errno));
     }
-    Persist();
+    if (!Persist()) {
+        Fail(NotStored());
+    }
     return static_cast<std::size_t>(put);
 }
 

@@ -2,6 +2,7 @@
 // The settings file through NativeFile, one open per group of fields.
 #include "core/SettingsFile.h"
 
+#include <array>
 #include <string>
 
 #include "core/DoubleBits.h"
@@ -24,10 +25,26 @@ public:
     // The file created anew or truncated, for writing.
     static File Create() { return File(NativeFile::Access::Create); }
 
-    void Read(std::uint64_t offset, void *data, std::size_t size) const {
-        if (file_.ReadAt(offset, data, size) != size) {
+    // The fields of the file as it is now, from its first bytes.
+    SettingsContents Contents() const {
+        std::array<std::uint8_t, kSettingsFileSize> bytes{};
+        std::size_t size = 0;
+        while (size < bytes.size()) {
+            const std::size_t got = file_.ReadAt(size, bytes.data() + size, bytes.size() - size);
+            if (got == 0) {
+                break;
+            }
+            size += got;
+        }
+        return ReadSettingsContents(std::span(bytes.data(), size));
+    }
+    // A field of the contents; one the file ends before fails.
+    template <typename T>
+    T Field(const std::optional<T> &field) const {
+        if (!field) {
             file_.Fail("read beyond end of file");
         }
+        return *field;
     }
     void Write(std::uint64_t offset, const void *data, std::size_t size) const {
         if (file_.WriteAt(offset, data, size) != size) {
@@ -41,11 +58,6 @@ private:
 
     NativeFile file_;
 };
-std::uint8_t ReadByte(const File &file, SettingOffset offset) {
-    std::uint8_t value = 0;
-    file.Read(offset, &value, 1);
-    return value;
-}
 
 void WriteByte(const File &file, SettingOffset offset, std::uint8_t value) {
     file.Write(offset, &value, 1);
@@ -62,14 +74,37 @@ void WriteRateTo(const File &file, double rate) {
 
 }  // namespace
 
+SettingsContents ReadSettingsContents(std::span<const std::uint8_t> contents) {
+    SettingsContents fields;
+    if (contents.size() >= kRateOffset + kRateSize) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < kRateSize; ++i) {
+            bits |= std::uint64_t{contents[kRateOffset + i]} << (8 * i);
+        }
+        fields.rate = DoubleFromBits(bits);
+    }
+    const auto byteAt = [contents](SettingOffset offset) -> std::optional<std::uint8_t> {
+        if (offset < contents.size()) {
+            return contents[offset];
+        }
+        return std::nullopt;
+    };
+    fields.colour = byteAt(kColourOffset);
+    fields.language = byteAt(kLanguageOffset);
+    fields.nookr = byteAt(kNookrOffset);
+    fields.yesokr = byteAt(kYesokrOffset);
+    return fields;
+}
+
 void LoadSettings(SettingBytes into) {
     File first = File::OpenExisting();
-    into.colour = ReadByte(first, kColourOffset);
+    into.colour = first.Field(first.Contents().colour);
     first.Close();
     File second = File::OpenExisting();
-    into.language = ReadByte(second, kLanguageOffset);
-    into.nookr = ReadByte(second, kNookrOffset);
-    into.yesokr = ReadByte(second, kYesokrOffset);
+    const SettingsContents fields = second.Contents();
+    into.language = second.Field(fields.language);
+    into.nookr = second.Field(fields.nookr);
+    into.yesokr = second.Field(fields.yesokr);
     second.Close();
 }
 
@@ -95,14 +130,9 @@ void WriteSettingByte(SettingOffset offset, std::uint8_t value) {
 
 double ReadRate() {
     File file = File::OpenExisting();
-    unsigned char bytes[kRateSize];
-    file.Read(kRateOffset, bytes, kRateSize);
+    const double rate = file.Field(file.Contents().rate);
     file.Close();
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < kRateSize; ++i) {
-        bits |= std::uint64_t{bytes[i]} << (8 * i);
-    }
-    return DoubleFromBits(bits);
+    return rate;
 }
 
 void WriteRate(double rate) {

@@ -12,11 +12,15 @@
 // the skipped bytes read back as zero. Every failure throws IoError.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace vemo {
 
 inline constexpr const char *kSettingsFileName = "USAN.dat";
+inline constexpr std::size_t kSettingsFileSize = 17;
 
 enum SettingOffset : std::uint8_t {
     kColourOffset = 10,
@@ -32,6 +36,21 @@ struct SettingBytes {
     std::uint8_t &nookr;
     std::uint8_t &yesokr;
 };
+
+// What the file's contents give the program, field by field: the rate it shows and the four bytes
+// it keeps. A field that the contents end before, wholly or partly, is missing: reading it is the
+// input/output failure. The file operations below take their fields from here.
+struct SettingsContents {
+    std::optional<double> rate;
+    std::optional<std::uint8_t> colour;
+    std::optional<std::uint8_t> language;
+    std::optional<std::uint8_t> nookr;
+    std::optional<std::uint8_t> yesokr;
+};
+
+// The fields of a file whose bytes, from its start, are `contents` (bytes past the 17th are
+// ignored):  12 bytes -> the rate and the colour, the rest missing;  7 bytes -> nothing.
+SettingsContents ReadSettingsContents(std::span<const std::uint8_t> contents);
 
 // Reads the colour byte (one open), then the language and both option bytes (a second open).
 // Bytes read before a failure are already stored in `into`.

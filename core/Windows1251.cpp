@@ -23,7 +23,10 @@ namespace vemo {
 
 #ifdef _WIN32
 
-QString FromWindows1251(QByteArrayView bytes) {
+// Windows converts with the code page's number alone: there is nothing to open.
+struct Windows1251Decoder::Converter {};
+
+QString Windows1251Decoder::Decode(QByteArrayView bytes) {
     constexpr UINT kCodePage = 1251;
     const int size = static_cast<int>(bytes.size());
     if (size == 0) {
@@ -41,12 +44,24 @@ QString FromWindows1251(QByteArrayView bytes) {
 
 #elif defined(__EMSCRIPTEN__)
 
-// The browser's Qt has no code pages of its own; the C library's iconv has this one.
-QString FromWindows1251(QByteArrayView bytes) {
-    const iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1251");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("Windows-1251 decoding is not available");
+// The browser's Qt has no code pages of its own; the C library's iconv has this one. The handle
+// is closed by its owner however the decoding ends, a failed allocation included.
+struct Windows1251Decoder::Converter {
+    Converter() : handle(::iconv_open("UTF-8", "WINDOWS-1251")) {
+        if (handle == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error("Windows-1251 decoding is not available");
+        }
     }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    ~Converter() { ::iconv_close(handle); }
+
+    const iconv_t handle;
+};
+
+QString Windows1251Decoder::Decode(QByteArrayView bytes) {
+    const iconv_t handle = converter_->handle;
+    ::iconv(handle, nullptr, nullptr, nullptr, nullptr);  // a fresh start for every text
     // Every byte of the code page is one character of at most three UTF-8 bytes.
     std::string text(static_cast<std::size_t>(bytes.size()) * 3, '\0');
     char *in = const_cast<char *>(bytes.data());
@@ -54,9 +69,8 @@ QString FromWindows1251(QByteArrayView bytes) {
     char *out = text.data();
     std::size_t outLeft = text.size();
     while (inLeft > 0 &&
-           ::iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+           ::iconv(handle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
         if (errno != EILSEQ) {
-            ::iconv_close(converter);
             throw std::runtime_error("Windows-1251 decoding failed");
         }
         // A byte the code page leaves undefined (0x98) becomes the replacement character.
@@ -68,22 +82,35 @@ QString FromWindows1251(QByteArrayView bytes) {
             --outLeft;
         }
     }
-    ::iconv_close(converter);
     text.resize(text.size() - outLeft);
     return QString::fromStdString(text);
 }
 
 #else
 
-QString FromWindows1251(QByteArrayView bytes) {
-    // A single-byte code page keeps no state between calls, so one decoder serves them all.
-    thread_local QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid()) {
-        throw std::runtime_error("Windows-1251 decoding is not available");
+struct Windows1251Decoder::Converter {
+    Converter() : decoder("windows-1251") {
+        if (!decoder.isValid()) {
+            throw std::runtime_error("Windows-1251 decoding is not available");
+        }
     }
-    return decoder.decode(bytes);
+
+    // A single-byte code page keeps no state from one text to the next.
+    QStringDecoder decoder;
+};
+
+QString Windows1251Decoder::Decode(QByteArrayView bytes) {
+    return converter_->decoder.decode(bytes);
 }
 
 #endif
+
+Windows1251Decoder::Windows1251Decoder() : converter_(std::make_unique<Converter>()) {}
+
+Windows1251Decoder::~Windows1251Decoder() = default;
+
+QString FromWindows1251(QByteArrayView bytes) {
+    return Windows1251Decoder().Decode(bytes);
+}
 
 }  // namespace vemo

@@ -8,10 +8,30 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
+
 namespace vemo {
 
-// Decodes `bytes` as Windows-1251. Throws std::runtime_error when the platform has no decoder for
-// the code page.
+// The platform's converter for the code page, opened once and used for every text given to it:
+// a reader makes one and decodes all its lines with it. Closed when it goes out of scope.
+class Windows1251Decoder {
+public:
+    // Throws std::runtime_error when the platform has no decoder for the code page.
+    Windows1251Decoder();
+    Windows1251Decoder(const Windows1251Decoder &) = delete;
+    Windows1251Decoder &operator=(const Windows1251Decoder &) = delete;
+    ~Windows1251Decoder();
+
+    // One text, independent of any decoded before. Throws std::runtime_error when the platform's
+    // conversion fails.
+    QString Decode(QByteArrayView bytes);
+
+private:
+    struct Converter;
+    std::unique_ptr<Converter> converter_;
+};
+
+// Decodes `bytes` with a decoder of its own; throws as the decoder does.
 QString FromWindows1251(QByteArrayView bytes);
 
 }  // namespace vemo

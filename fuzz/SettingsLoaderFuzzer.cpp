@@ -1,51 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings loader on arbitrary file contents and lengths: a file of 17 bytes or more loads
-// the bytes at 10, 12, 14 and 16; a shorter one fails with an input/output error and nothing else.
-#include <unistd.h>
-
+// The settings file's fields from arbitrary contents of any length, in memory, through the entry
+// that the program's own file operations read them with: each byte field is there exactly when the
+// contents reach its offset, and holds the byte found there; the rate is there from 8 bytes on and
+// holds the first eight bytes, bit for bit, as a little-endian double.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <span>
 
-#include "core/IoError.h"
 #include "core/SettingsFile.h"
 
 namespace {
 
-// Works in a folder of its own, so the fuzzer never touches a real settings file.
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/vemo-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern) || ::chdir(pattern) != 0) {
-            std::abort();
-        }
+static_assert(std::endian::native == std::endian::little, "the rate is compared in memory order");
+
+void CheckByte(const std::optional<std::uint8_t> &field, std::span<const std::uint8_t> contents,
+               std::size_t offset) {
+    if (field.has_value() != (offset < contents.size()) || (field && *field != contents[offset])) {
+        std::abort();
     }
-};
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static Folder folder;
-    if (std::FILE *file = std::fopen(vemo::kSettingsFileName, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    } else {
+    const std::span<const std::uint8_t> contents(data, size);
+    const vemo::SettingsContents fields = vemo::ReadSettingsContents(contents);
+    CheckByte(fields.colour, contents, 10);
+    CheckByte(fields.language, contents, 12);
+    CheckByte(fields.nookr, contents, 14);
+    CheckByte(fields.yesokr, contents, 16);
+    if (fields.rate.has_value() != (size >= 8) ||
+        (fields.rate && std::memcmp(&*fields.rate, data, sizeof(double)) != 0)) {
         std::abort();
-    }
-    std::uint8_t colour = 0, language = 0, nookr = 0, yesokr = 0;
-    try {
-        vemo::LoadSettings({colour, language, nookr, yesokr});
-        if (size < 17 || colour != data[10] || language != data[12] || nookr != data[14] ||
-            yesokr != data[16]) {
-            std::abort();
-        }
-        const double rate = vemo::ReadRate();
-        (void)rate;
-    } catch (const vemo::IoError &) {
-        if (size >= 17) {
-            std::abort();
-        }
     }
     return 0;
 }

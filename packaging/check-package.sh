@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a temporary prefix and checks the installed tree: its files, the desktop
-# entry, the AppStream metadata, the icon sizes and the launcher's first and later starts. Then
-# builds the .deb and checks its contents and lintian's verdict.
-# Usage: packaging/check-package.sh BUILD_DIR
+# Unpacks a Debian package of Vemo3 and checks the tree it installs: its files, the desktop entry,
+# the AppStream metadata, the icon sizes, the changelog and the launcher's first and later starts;
+# and the package's own fields. (lintian reads the package with its source, scripts/debian-build.sh
+# and test.sh.)
+# Usage: packaging/check-package.sh vemo3_<version>_<arch>.deb
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD_DIR="$(cd "$1" && pwd)"
+deb="$(readlink -f "$1")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }
@@ -15,13 +16,15 @@ owner_writable() { [ "$(stat -c %A "$1" | cut -c3)" = w ]; }
 
 id=org.vemo3.Vemo3
 sizes=(16 24 32 48 64 128 256)
-prefix="$scratch/prefix"
-cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
+dpkg-deb --extract "$deb" "$scratch/root"
+prefix="$scratch/root/usr"
 expected=(bin/vemo3 libexec/vemo3/vemo3
           share/vemo3/ReadMe.vemo share/vemo3/L2r3.vemo share/vemo3/USAN.dat
           "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
           "share/icons/hicolor/scalable/apps/$id.svg"
-          share/man/man1/vemo3.1.gz share/doc/vemo3/changelog.gz share/doc/vemo3/copyright)
+          share/man/man1/vemo3.1.gz share/doc/vemo3/changelog.gz
+          share/doc/vemo3/changelog.Debian.gz share/doc/vemo3/copyright
+          share/lintian/overrides/vemo3)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -29,9 +32,9 @@ for file in "${expected[@]}"; do
     [ -f "$prefix/$file" ] || fail "missing after install: $file"
 done
 [ -x "$prefix/bin/vemo3" ] && [ -x "$prefix/libexec/vemo3/vemo3" ] || fail "not executable"
-installed="$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)"
-[ "$installed" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
-    fail "installed files differ from the expected ones:"$'\n'"$installed"
+installed="$(cd "$scratch/root" && find . ! -type d | sed 's|^\./||' | sort)"
+[ "$installed" = "$(printf 'usr/%s\n' "${expected[@]}" | sort)" ] ||
+    fail "the package's files differ from the expected ones:"$'\n'"$installed"
 
 # Desktop entry and AppStream metadata as software centres read them.
 desktop-file-validate "$prefix/share/applications/$id.desktop"
@@ -91,34 +94,15 @@ for changed in '\x00\x00\x00\x00\x00\x80\x51\x40\x00\x00\x03\x00\x00\x00\x01\x00
     cmp "$folder/USAN.dat" "$scratch/changed" || fail "a later start replaced the user's USAN.dat"
 done
 
-# The build puts the default USAN.dat beside the program the same way: only where nothing is.
-place() { cmake -DSOURCE="$1" -DDESTINATION="$2" -P "$ROOT/packaging/PlaceIfMissing.cmake"; }
-beside="$scratch/beside"
-mkdir "$beside"
-cp "$defaults" "$scratch/read-only-defaults"
-chmod a-w "$scratch/read-only-defaults"
-place "$scratch/read-only-defaults" "$beside/USAN.dat"
-cmp "$beside/USAN.dat" "$defaults" && owner_writable "$beside/USAN.dat" ||
-    fail "build: no writable default"
-printf 'x' >"$beside/USAN.dat"
-ln -s nowhere "$beside/dangling"
-place "$defaults" "$beside/USAN.dat"
-place "$defaults" "$beside/dangling"
-[ "$(cat "$beside/USAN.dat")" = x ] && [ ! -e "$beside/dangling" ] ||
-    fail "build: an existing USAN.dat was replaced"
-
-# The Debian package holds the same tree under /usr, and lintian finds nothing to complain about.
-(cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
-deb="$(ls -t "$BUILD_DIR"/vemo3_*.deb | head -n 1)"
-contents="$(dpkg-deb -c "$deb")"
-for file in "${expected[@]}"; do
-    grep -q "\./usr/$file\$" <<<"$contents" || fail "missing in $deb: usr/$file"
+# The package's own fields: its name, architecture, dependencies and description.
+arch="$(dpkg-deb -f "$deb" Architecture)"
+[ "$(basename "$deb")" = "vemo3_$(dpkg-deb -f "$deb" Version)_$arch.deb" ] ||
+    fail "$(basename "$deb") is not named for its version and architecture"
+depends="$(dpkg-deb -f "$deb" Depends)"
+names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation; do
+    grep -qxF "$dependency" <<<"$names" ||
+        fail "$(basename "$deb") does not depend on $dependency: $depends"
 done
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no Qt dependency in $deb"
-if ! lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian" 2>&1 ||
-        grep -qE '^[EW]: ' "$scratch/lintian"; then
-    cat "$scratch/lintian"
-    fail "lintian reports errors or warnings on $(basename "$deb")"
-fi
-echo "installed tree and $(basename "$deb") are complete; lintian, appstreamcli and" \
-     "desktop-file-validate find nothing"
+echo "$(basename "$deb"): the tree, the desktop entry, AppStream, icons, changelog, launcher and" \
+     "dependencies as expected ($arch: $depends)"

@@ -12,9 +12,13 @@
 # Usage: packaging/smoke-test.sh PROGRAM DEFAULT_USAN_DAT [RUNNER...]
 #   e.g. ... build-windows/Vemo3/vemo3.exe resources/USAN.dat wine
 #        ... build-aarch64/vemo3 resources/USAN.dat qemu-aarch64-static
-# The help files are taken from beside PROGRAM. Uses $DISPLAY (nothing else may be on it; wine
-# needs its WINEPREFIX prepared, scripts/wine-prefix.sh) or else starts a virtual display of its
-# own. Needs Xvfb, xdotool, xclip and ImageMagick.
+# The help files are taken from beside PROGRAM, which is copied into a new folder and started
+# there. An installed program is started where it is, as its users start it, with
+# VEMO_LAUNCHER naming the launcher (/usr/bin/vemo3): the first start runs PROGRAM itself in the
+# launcher's folder, with the help files from beside DEFAULT_USAN_DAT, and the second the
+# launcher. Uses $DISPLAY (nothing else may be on it; wine needs its WINEPREFIX prepared,
+# scripts/wine-prefix.sh) or else starts a virtual display of its own. Needs Xvfb, xdotool, xclip
+# and ImageMagick.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 PROGRAM="$(readlink -f "$1")"
@@ -54,12 +58,26 @@ if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$(cat "$work/display")"
 fi
 
-mkdir "$work/folder"
-cp "$PROGRAM" "$FOLDER/ReadMe.vemo" "$FOLDER/L2r3.vemo" "$work/folder/"
-cd "$work/folder"
+if [ -n "${VEMO_LAUNCHER:-}" ]; then
+    # The launcher's folder for a user whose data lives in $work/data.
+    export XDG_DATA_HOME="$work/data"
+    mkdir -p "$XDG_DATA_HOME/vemo3"
+    cd "$XDG_DATA_HOME/vemo3"
+    cp "$(dirname "$DEFAULTS")/ReadMe.vemo" "$(dirname "$DEFAULTS")/L2r3.vemo" .
+    first=("${RUNNER[@]}" "$PROGRAM")
+    later=("$VEMO_LAUNCHER")
+else
+    mkdir "$work/folder"
+    cp "$PROGRAM" "$FOLDER/ReadMe.vemo" "$FOLDER/L2r3.vemo" "$work/folder/"
+    cd "$work/folder"
+    first=("${RUNNER[@]}" "./$NAME")
+    later=("${first[@]}")
+fi
 
+# start first|later: the program as it starts the first time or later.
 start() {
-    "${RUNNER[@]}" "./$NAME" >/dev/null 2>>program.log &
+    local -n command="$1"
+    "${command[@]}" >/dev/null 2>>"$work/program.log" &
     program=$!
 }
 # Waits for the program to end by itself and checks its exit code.
@@ -82,7 +100,7 @@ clipboard() {
 }
 
 # First start: no settings file.
-start
+start first
 box="$(window 'ошибка ввода-вывода')"
 focus "$box"
 # Qt copies a message box's text on Ctrl+C on Windows only; elsewhere its caption tells it.
@@ -99,7 +117,7 @@ cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat is not the 17 default bytes: $(od 
 
 # Second start: the converter, reporting its style on standard error. Wine hands a program the
 # variables QT_* only when they are set as WINEQT_*.
-WINEQT_LOGGING_RULES=vemo3.style.info=true WINEQT_FORCE_STDERR_LOGGING=1 start
+WINEQT_LOGGING_RULES=vemo3.style.info=true WINEQT_FORCE_STDERR_LOGGING=1 start later
 converter="$(window '^Vemo3\.PRO\.CL$')"
 focus "$converter"
 sleep 1
@@ -145,9 +163,9 @@ ended
 cmp -s USAN.dat "$DEFAULTS" || fail "USAN.dat changed: $(od -An -tx1 USAN.dat)"
 report=""
 if [[ "$NAME" == *.exe ]]; then
-    style="$(grep -m1 -o 'vemo3\.style: .*' program.log | tr -d '\r')" || true
+    style="$(grep -m1 -o 'vemo3\.style: .*' "$work/program.log" | tr -d '\r')" || true
     [ "$style" = "vemo3.style: windowsvista, system theme active" ] ||
         fail "the program reports \"${style:-no style}\" instead of Windows' own style with its theme"
     report="; $style"
 fi
-echo "$NAME${RUNNER:+ under ${RUNNER[0]}}: first start, six conversions and Exit as expected$report"
+echo "${VEMO_LAUNCHER:-$NAME}${RUNNER:+ under ${RUNNER[0]}}: first start, six conversions and Exit as expected$report"

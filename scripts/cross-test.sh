@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Vemo3 on other CPUs, with Debian's cross compilers, its tests run under qemu-user:
-#   arm64  the whole program, its tests and its package, against Debian's multiarch Qt, into
-#          build-aarch64/: the core tables and the exact model, the window and scale tests (Qt's
-#          offscreen platform), the real program driven on a virtual display, and the package
-#          checked as on amd64, lintian included;
+#   arm64  the whole program and its tests, against Debian's multiarch Qt, into build-aarch64/:
+#          the core tables and the exact model, the window and scale tests (Qt's offscreen
+#          platform) and the real program driven on a virtual display (the arm64 package is
+#          sbuild's cross build, scripts/debian-build.sh);
 #   i386   the Qt-free core and its tests, into build-i686/: 32-bit, no 128-bit integer, the x87
 #          (run natively where the kernel runs 32-bit x86 programs);
 #   armhf  the same into build-armhf/: 32-bit ARM, where long double is double;
@@ -55,21 +55,27 @@ build() {
 
 arm64_tests=""
 arm64_log=""
+# Runs on every exit and leaves its status alone: under set -e a failing last command here would
+# turn a passing run into a failing one.
 cleanup() {
-    [ -n "$arm64_tests" ] && kill -- -"$arm64_tests" 2>/dev/null
-    [ -n "$arm64_log" ] && rm -f "$arm64_log"
+    if [ -n "$arm64_tests" ]; then
+        kill -- -"$arm64_tests" 2>/dev/null || true
+    fi
+    if [ -n "$arm64_log" ]; then
+        rm -f "$arm64_log"
+    fi
 }
 trap cleanup EXIT
 
 for cpu in "${cpus[@]}"; do
     if [ "$cpu" = arm64 ]; then
-        echo "== arm64: the program, its tests and its package (${FOLDER[arm64]}/)"
+        echo "== arm64: the program and its tests (${FOLDER[arm64]}/)"
         # GoogleTest and Qt from the arm64 packages.
         build arm64 -DVEMO_CORE_ONLY=OFF -DVEMO_BUILD_BENCH="$bench" -DVEMO_GTEST_SOURCE_DIR=
         arm64_log="$(mktemp)"
         # A session of their own, so that they can be ended together with what they started.
-        setsid ctest --test-dir "$ROOT/${FOLDER[arm64]}" --output-on-failure -j "$JOBS" \
-            >"$arm64_log" 2>&1 &
+        setsid ctest --no-tests=error --test-dir "$ROOT/${FOLDER[arm64]}" --output-on-failure \
+            -j "$JOBS" >"$arm64_log" 2>&1 &
         arm64_tests=$!
         arm64_start="$SECONDS"
     else
@@ -77,7 +83,7 @@ for cpu in "${cpus[@]}"; do
         # No GoogleTest package for this CPU here: built from Debian's googletest sources.
         build "$cpu" -DVEMO_CORE_ONLY=ON -DVEMO_BUILD_BENCH=OFF \
             -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest
-        ctest --test-dir "$ROOT/${FOLDER[$cpu]}" --output-on-failure -j "$JOBS"
+        ctest --no-tests=error --test-dir "$ROOT/${FOLDER[$cpu]}" --output-on-failure -j "$JOBS"
     fi
 done
 

@@ -5,9 +5,9 @@
 # patches, built once into a cache outside the clone:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/vemo3/<name>-<version>-<key>
 # The key is a hash of the build's options, the patches and whatever else the caller names, so a
-# change to any of them builds a new Qt beside the old one. A caller sets QT_NAME, QT_OPTIONS,
-# QT_PATCHES and QT_KEY_FILES, calls qt_static_prepare, and then qt_static_build with its toolchain
-# file.
+# change to any of them builds a new Qt beside the old one. A caller sets ROOT, QT_NAME,
+# QT_OPTIONS, QT_PATCHES (its own folder of patches) and QT_KEY_FILES, calls qt_static_prepare,
+# and then qt_static_build with its toolchain file.
 # Progress goes to standard error: standard output is for the prefix alone.
 exec 3>&1 1>&2
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/vemo3"
@@ -32,12 +32,24 @@ QT_UNUSED_FEATURES=(
     -DFEATURE_datawidgetmapper=OFF
 )
 
+# The patches to apply, in the order of their names: the ones that both builds need
+# (packaging/qt-patches) and the build's own (QT_PATCHES).
+qt_static_patches() {
+    local patch
+    for patch in "$ROOT/packaging/qt-patches"/*.patch "$QT_PATCHES"/*.patch; do
+        if [ -e "$patch" ]; then
+            printf '%s\t%s\n' "$(basename "$patch")" "$patch"
+        fi
+    done | LC_ALL=C sort | cut -f2
+}
+
 # Sets QT_PREFIX; exits with the prefix printed when the cache has it. Otherwise fetches the source
 # into a new work folder (QT_WORK, QT_SOURCE) and applies the patches.
 qt_static_prepare() {
-    local key
-    key="$( (printf '%s\n' "$QT_HOST_VERSION" "${QT_OPTIONS[@]}"; cat "${QT_KEY_FILES[@]}";
-             cat "$QT_PATCHES"/*.patch 2>/dev/null || true) | sha256sum | cut -c1-12)"
+    local key patches
+    patches="$(qt_static_patches)"
+    key="$( (printf '%s\n' "$QT_HOST_VERSION" "${QT_OPTIONS[@]}"; cat "${QT_KEY_FILES[@]}"
+             [ -z "$patches" ] || xargs -d '\n' cat <<<"$patches") | sha256sum | cut -c1-12)"
     QT_PREFIX="$CACHE/$QT_NAME-$QT_VERSION-$key"
     if [ -f "$QT_PREFIX/.complete" ]; then
         echo "$QT_NAME $QT_VERSION is in the cache: $QT_PREFIX"
@@ -53,11 +65,10 @@ qt_static_prepare() {
         { echo "apt-get source qt6-base failed: run scripts/setup.sh" >&2; exit 1; }
     QT_SOURCE="$(find "$QT_WORK" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
     local patch
-    for patch in "$QT_PATCHES"/*.patch; do
-        [ -e "$patch" ] || continue
+    while read -r patch; do
         echo "applying $(basename "$patch")"
         patch -d "$QT_SOURCE" -p1 --forward --quiet <"$patch"
-    done
+    done <<<"$patches"
 }
 
 # Configures the prepared source with the toolchain file given (any further arguments go to CMake

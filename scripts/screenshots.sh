@@ -5,8 +5,8 @@
 # 200 % desktop (Xft.dpi 192), and, when the Windows build is there (scripts/windows-build.sh),
 # vemo3.exe's four windows under wine with wine's theme on (*-windows.png), and, when the web
 # build is there (scripts/web-build.sh), the page in headless Chromium after one conversion
-# (web.png). Needs a build (./run.sh or ./test.sh), xdotool, ImageMagick and xrdb (installed here
-# when missing).
+# (web.png) and on a tablet with the keypad opened by a long press (web-keypad.png). Needs a
+# build (./run.sh or ./test.sh), xdotool, ImageMagick and xrdb (installed here when missing).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -31,7 +31,8 @@ if [ -z "${VEMO_IN_XVFB:-}" ]; then
             xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
     fi
     if [ -f "$WEB_BUILD_DIR/site/vemo3.wasm" ]; then
-        /usr/bin/python3 "$ROOT/tests/web/screenshot.py" "$WEB_BUILD_DIR/site" "$OUT/web.png"
+        /usr/bin/python3 "$ROOT/tests/web/screenshot.py" "$WEB_BUILD_DIR/site" "$OUT/web.png" \
+            "$OUT/web-keypad.png"
     fi
     echo "Pictures written to $OUT"
     exit 0

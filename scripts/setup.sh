@@ -6,6 +6,9 @@
 #                             lines of the machine's archive, for Qt's source (windows/build.sh);
 #   scripts/setup.sh web      what building Qt and the program for the browser needs: Debian's
 #                             emscripten and binaryen, and the source lines (scripts/web-build.sh);
+#   scripts/setup.sh debian   what building the Debian packages in a clean system, testing them
+#                             and comparing two builds needs (scripts/debian-build.sh), and a
+#                             subordinate id range for root, with which sbuild runs as root;
 #   scripts/setup.sh arm64    the arm64 architecture with its Qt and test libraries, and the cross
 #                             compilers and qemu for the other CPUs (scripts/cross-test.sh);
 #   scripts/setup.sh test     all of the above plus the tests, benchmarks, sanitizers, fuzzers,
@@ -29,9 +32,15 @@ ARM64_PACKAGES=("${RUN_PACKAGES[@]}" g++-aarch64-linux-gnu qemu-user-static goog
                 g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
                 dpkg-dev file xvfb xauth xdotool xclip imagemagick lintian appstream
                 desktop-file-utils)
+# Debian's own tools: the package build in a throwaway system of its own (sbuild, mmdebstrap in
+# a user namespace), its lint and its installed-package tests, and the second build with what it
+# varies (reprotest, faketime, disorderfs) and the report of any difference (diffoscope).
+DEBIAN_PACKAGES=(sbuild mmdebstrap uidmap debhelper dpkg-dev lintian autopkgtest reprotest
+                 diffoscope-minimal disorderfs faketime zstd locales)
 # Everything else the checks use, wine and Xvfb for the Windows build's tests and Chromium for the
 # web page's among them.
-TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
+               "${DEBIAN_PACKAGES[@]}" make libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang-format desktop-file-utils clang libclang-rt-dev xdotool imagemagick
                lintian appstream g++-aarch64-linux-gnu qemu-user-static googletest
                librsvg2-bin x11-xserver-utils wine wine64 fonts-wine fonts-dejavu-core xclip
@@ -41,9 +50,10 @@ case "${1:-test}" in
     run) wanted=("${RUN_PACKAGES[@]}") ;;
     windows) wanted=("${WINDOWS_PACKAGES[@]}") ;;
     web) wanted=("${WEB_PACKAGES[@]}") ;;
+    debian) wanted=("${DEBIAN_PACKAGES[@]}") ;;
     arm64) wanted=("${ARM64_PACKAGES[@]}") ;;
     test) wanted=("${TEST_PACKAGES[@]}") ;;
-    *) echo "usage: $0 [run|windows|web|arm64|test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|windows|web|debian|arm64|test]" >&2; exit 2 ;;
 esac
 
 SUDO=""
@@ -91,4 +101,20 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     [ -n "$updated" ] || $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# sbuild and autopkgtest run their systems in a user namespace; as root they too need a range of
+# subordinate ids to map its users to.
+if [[ " ${wanted[*]} " == *" sbuild "* ]] && [ "$(id -u)" -eq 0 ]; then
+    for file in /etc/subuid /etc/subgid; do
+        grep -q '^root:' "$file" 2>/dev/null || echo 'root:100000:65536' >>"$file"
+    done
+fi
+
+# The second build of the reproducibility check runs in the Russian locale: it must be there.
+if [[ " ${wanted[*]} " == *" reprotest "* ]] && ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+    echo "Generating the locale ru_RU.UTF-8"
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+        echo 'ru_RU.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
 fi

@@ -21,6 +21,7 @@ source "$ROOT/scripts/emsdk.sh"
 # Another Qt for the browser, a modified one say, can be named by its prefix in VEMO_WEB_QT.
 QT="${VEMO_WEB_QT:-$("$ROOT/scripts/web-qt.sh")}"
 
+source "$ROOT/scripts/dated-build.sh"
 generator=()
 [ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
 # Test programs run under node; --no-experimental-fetch, or emscripten's loader would fetch() its
@@ -30,8 +31,8 @@ cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=OFF \
     -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+dated_build "$BUILD"
 echo "Built the site in $BUILD/site"
 [ "$TESTS" = ON ] || exit 0
 
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+ctest --no-tests=error --test-dir "$BUILD" --output-on-failure -j "$(nproc)"

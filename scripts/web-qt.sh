@@ -7,9 +7,9 @@
 # The key covers the options below, the emscripten version and the patches; a second run with the
 # cache in place only says where it is. Prints the prefix on standard output; the build's progress
 # goes to standard error.
-# Qt's source is unchanged but for the files in packaging/web/qt-patches, applied in name order
-# (two fonts the page never shows left out; a missing include), so that anyone can rebuild and
-# relink the page, as the LGPL asks.
+# Qt's source is unchanged but for the files in packaging/web/qt-patches and packaging/qt-patches
+# (shared with Qt for Windows), applied in name order (two fonts the page never shows left out; a
+# missing include), so that anyone can rebuild and relink the page, as the LGPL asks.
 # Needs scripts/setup.sh web (emscripten, and the source lines for apt-get source).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

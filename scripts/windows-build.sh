@@ -25,6 +25,7 @@ QT="${VEMO_WINDOWS_QT:-$("$ROOT/scripts/windows-qt.sh")}"
 # Wine runs the test programs, in a prefix of the build's own:
 #   WINEPREFIX=build-windows/wine ctest --test-dir build-windows   runs them again.
 WINE_PREFIX="$BUILD/wine"
+source "$ROOT/scripts/dated-build.sh"
 generator=()
 [ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
@@ -32,7 +33,7 @@ cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON \
     -DVEMO_BUILD_TESTS="$TESTS" -DVEMO_GTEST_SOURCE_DIR=/usr/src/googletest \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+dated_build "$BUILD"
 echo "Built $BUILD/vemo3.exe and, for delivery, $(cd "$BUILD" && ls Vemo3-*-setup.exe Vemo3-*.zip | tr '\n' ' ')"
 [ "$TESTS" = ON ] || exit 0
 
@@ -46,5 +47,5 @@ unset QT_QPA_PLATFORM
 # of programs started soon after a start without one never become active.
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" sh -c \
     'setxkbmap -layout ru,us && "$1/scripts/wine-prefix.sh" "$WINEPREFIX" &&
-     exec ctest --test-dir "$2" --output-on-failure -j "$3"' \
+     exec ctest --no-tests=error --test-dir "$2" --output-on-failure -j "$3"' \
     sh "$ROOT" "$BUILD" "$(nproc)"

@@ -6,9 +6,10 @@
 # The key covers the options below, the toolchain file and the patches; a second run with the
 # cache in place only says where it is. Prints the prefix on standard output; the build's progress
 # goes to standard error.
-# Qt's source is unchanged but for the files in packaging/windows/qt-patches (applied in name order:
-# the Windows style and Qt Widgets building without the widgets left out below, and Qt without the
-# C++ streams and locales), so that anyone can rebuild and relink the program, as the LGPL asks.
+# Qt's source is unchanged but for the files in packaging/windows/qt-patches and packaging/qt-patches
+# (shared with Qt for the browser), applied in name order: the Windows style and Qt Widgets
+# building without the widgets left out below, and Qt without the C++ streams and locales; so
+# that anyone can rebuild and relink the program, as the LGPL asks.
 # Needs scripts/setup.sh windows (the cross compiler, and the source lines for apt-get source).
 # About 15 minutes on 2 idle cores and 1.2 GB of build tree; 82 MB stay in the cache.
 set -euo pipefail

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "ui/Platform.h"
 
 namespace vemo {
 namespace {
@@ -150,6 +153,16 @@ void ApplyLook(QWidget *control, Kind kind, const Look &look) {
         for (QPalette::ColorRole role :
              {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
             palette.setColor(role, *look.text);
+        }
+    }
+    if (kind == Kind::Radio || kind == Kind::CheckBox) {
+        // A radio button's dot and a check box's mark are drawn in the Text colour on the white of
+        // their indicator: they keep the usual dark one, whatever colour the caption and the
+        // parent take.
+        const QPalette usual = QApplication::palette(control);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Text, usual.color(group, QPalette::Text));
         }
     }
     if (look.background) {
@@ -327,10 +340,13 @@ bool Types(const QKeyEvent *event) {
 }
 }  // namespace
 
-EditField::EditField(QWidget *parent) : QLineEdit(parent) {
+EditField::EditField(QWidget *parent) : QLineEdit(parent), longPress_(new QTimer(this)) {
     // Text dropped from elsewhere would bypass the typing limit; the fields take typing and
     // pasting only.
     setAcceptDrops(false);
+    longPress_->setSingleShot(true);
+    longPress_->setInterval(kLongPressMs);
+    connect(longPress_, &QTimer::timeout, this, &EditField::LongPressed);
 }
 
 qsizetype EditField::Room(qsizetype replaced) const {
@@ -382,7 +398,52 @@ void EditField::inputMethodEvent(QInputMethodEvent *event) {
     event->accept();
 }
 
-// The middle button pastes the X11 selection; it takes what fits, as the paste keys do.
+namespace {
+// A finger, as Qt hands on a touch that no widget takes as such: as the left button.
+bool ByTouch(const QMouseEvent *event) {
+    return event->deviceType() == QInputDevice::DeviceType::TouchScreen;
+}
+}  // namespace
+
+void EditField::mousePressEvent(QMouseEvent *event) {
+    QLineEdit::mousePressEvent(event);
+    HoldBegins(event);
+}
+
+// A second tap soon after the first comes as a double click: held, it is a long press too.
+void EditField::mouseDoubleClickEvent(QMouseEvent *event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    HoldBegins(event);
+}
+
+void EditField::HoldBegins(const QMouseEvent *event) {
+    if (ByTouch(event) && event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        longPress_->start();
+    }
+}
+
+// A finger that moves, selecting text, is no long press.
+void EditField::mouseMoveEvent(QMouseEvent *event) {
+    if (longPress_->isActive() && (event->position().toPoint() - pressedAt_).manhattanLength() >
+                                      QApplication::startDragDistance()) {
+        longPress_->stop();
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void EditField::LongPressed() {
+    if (!isEnabled()) {
+        return;
+    }
+    // The keypad takes the place of the on-screen keyboard while it is open.
+    HideKeyboard();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pressedAt_, mapToGlobal(pressedAt_));
+    QApplication::sendEvent(this, &menu);
+}
+
+// The middle button pastes the X11 selection; it takes what fits, as the paste keys do. A tap
+// brings up the device's on-screen keyboard for the field.
 void EditField::mouseReleaseEvent(QMouseEvent *event) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
@@ -392,7 +453,12 @@ void EditField::mouseReleaseEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
+    const bool tapped = longPress_->isActive();
+    longPress_->stop();
     QLineEdit::mouseReleaseEvent(event);
+    if (tapped && !isReadOnly() && hasFocus()) {
+        ShowKeyboardFor(this);
+    }
 }
 
 void EditField::PasteWhatFits(const QString &clipboardText) {

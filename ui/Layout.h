@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <initializer_list>
@@ -74,6 +75,8 @@ public:
 // input method's text goes in only as far as the text stays within the limit, so text the program
 // set beyond it stays as it is, can be deleted from, and takes no more until it is short enough.
 // Alt with a letter never types.
+// On a touch screen, which has no right button, a finger held still on the field for half a second
+// opens its right-click menu; a tap asks for the device's on-screen keyboard.
 class EditField : public QLineEdit {
     Q_OBJECT
 public:
@@ -83,17 +86,27 @@ public:
     void SetTypingLimit(int limit) { typingLimit_ = limit; }
     int TypingLimit() const { return typingLimit_; }
 
+    // How long a finger is held still for the right-click menu.
+    static constexpr int kLongPressMs = 500;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // How many more characters fit when `replaced` of the present ones are replaced.
     qsizetype Room(qsizetype replaced) const;
     void PasteWhatFits(const QString &clipboardText);
+    void HoldBegins(const QMouseEvent *event);
+    void LongPressed();
 
     int typingLimit_ = -1;
+    QTimer *longPress_;
+    QPoint pressedAt_;
 };
 
 // A push button that Enter and the keypad's Enter press while it has the focus, in any window, as

@@ -1,12 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the windows need from the system they run on, where systems differ: called once, right
-// after the application object exists and before any window is built.
+// What the windows need from the system they run on, where systems differ.
 #pragma once
+
+class QWidget;
 
 namespace vemo {
 
-// In the browser: the fonts the page brings, with Liberation Sans standing for "Arial", as the
-// desktop's font configuration does. Elsewhere the system's fonts serve as they are.
+// Called first in main, before the application object exists. In the browser: Qt's own
+// on-screen keyboard support is left out, the page gives the keyboard (ShowKeyboardFor).
+void PrepareProcess();
+
+// Called once, right after the application object exists and before any window is built. In the
+// browser: the fonts the page brings, with Liberation Sans standing for "Arial", as the desktop's
+// font configuration does. Elsewhere the system's fonts serve as they are.
 void PreparePlatform();
+
+// Asks for the device's on-screen keyboard for an edit field that the user tapped: in the browser,
+// the page then gives the focus to an input element over the field, which brings up a tablet's
+// keyboard and hands its text on to the field as keys. It goes away when the focus leaves the
+// edit fields, or with HideKeyboard. Elsewhere the system's input method does this by itself, and
+// these do nothing.
+void ShowKeyboardFor(const QWidget *field);
+void HideKeyboard();
+
+// In the browser, where the event loop never returns to main: ends the program by hiding its
+// windows and telling the page, which says so and offers to start it again (as a new page).
+// Nothing is destroyed: the runtime's exit would run the static destructors while Qt still has
+// frames and timers queued in the browser, which would then run on freed memory.
+void EndInPage();
 
 }  // namespace vemo

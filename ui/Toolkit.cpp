@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -21,11 +22,9 @@
 #include <uxtheme.h>
 #endif
 
-Q_LOGGING_CATEGORY(lcStyle, "vemo3.style", QtWarningMsg)
+#include "ui/Platform.h"
 
-#ifdef Q_OS_WASM
-#include <emscripten.h>
-#endif
+Q_LOGGING_CATEGORY(lcStyle, "vemo3.style", QtWarningMsg)
 
 namespace vemo {
 namespace {
@@ -76,10 +75,20 @@ void ShowMessage(const Message &message) {
         Sink()(message);
         return;
     }
-    QMessageBox box(
-        message.icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-        message.caption, message.text, QMessageBox::Ok);
-    box.exec();
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    {
+        QMessageBox box(
+            message.icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+            message.caption, message.text, QMessageBox::Ok);
+        box.exec();
+    }
+    // The window the box stood over is active again at once, as a desktop's window manager makes
+    // it, before the next click or key: the browser's Qt leaves no window active until a click,
+    // and activates the clicked one only after the keys that follow it, which are lost.
+    if (active && active->isVisible() && QApplication::activeWindow() != active) {
+        active->activateWindow();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 MessageSink SetMessageSink(MessageSink sink) {
@@ -155,7 +164,7 @@ void RequestTermination() {
         qApp,
         [] {
             if (eventLoopRuns) {
-                emscripten_force_exit(0);
+                EndInPage();
             }
         },
         Qt::QueuedConnection);

@@ -36,8 +36,6 @@ endfunction()
 function(vemo_web_page target)
     vemo_web_module(${target})
     target_link_options(${target} PRIVATE
-        # The program's folder lives in the browser's storage (IndexedDB).
-        -lidbfs.js
         # The page reads the program's windows through this.
         -sEXPORTED_FUNCTIONS=_main,_vemo_widgets)
     set_target_properties(${target} PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS
@@ -45,18 +43,28 @@ function(vemo_web_page target)
 endfunction()
 vemo_web_page(vemo3)
 
-# The site: everything a web server needs, in one folder.
+# The site: everything a web server needs, in one folder, made afresh each time. Site.cmake then
+# names its version, a hash of its files, in the page and in the service worker, which it writes
+# from their templates.
 set(VEMO_SITE ${PROJECT_BINARY_DIR}/site)
 set(VEMO_LGPL /usr/share/common-licenses/LGPL-3 CACHE FILEPATH "The GNU LGPL 3's text")
 set(VEMO_SITE_SOURCES
-    ${PROJECT_SOURCE_DIR}/packaging/web/index.html
     ${PROJECT_SOURCE_DIR}/packaging/web/loader.js
-    ${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js
+    ${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest
     ${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt
     ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo
     ${PROJECT_SOURCE_DIR}/resources/L2r3.vemo
-    ${PROJECT_SOURCE_DIR}/resources/icons/vemo3-32.png)
+    ${PROJECT_SOURCE_DIR}/resources/icons/vemo3-32.png
+    ${PROJECT_SOURCE_DIR}/resources/icons/vemo3-192.png
+    ${PROJECT_SOURCE_DIR}/resources/icons/vemo3-512.png
+    ${PROJECT_SOURCE_DIR}/resources/icons/vemo3-maskable-512.png)
+set(VEMO_SITE_TEMPLATES
+    ${PROJECT_SOURCE_DIR}/packaging/web/index.html
+    ${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js
+    ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake)
+set(VEMO_SITE_VERSION_COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/packaging/web)
 add_custom_command(OUTPUT ${VEMO_SITE}/vemo3.wasm ${VEMO_SITE}/vemo3.js
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEMO_SITE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${VEMO_SITE}/LICENSE.txt
@@ -65,10 +73,24 @@ add_custom_command(OUTPUT ${VEMO_SITE}/vemo3.wasm ${VEMO_SITE}/vemo3.js
             ${VEMO_SITE}/LIBERATION-FONTS.txt
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:vemo3>/vemo3.js ${VEMO_SITE}/vemo3.js
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:vemo3>/vemo3.wasm ${VEMO_SITE}/vemo3.wasm
-    DEPENDS vemo3 ${VEMO_SITE_SOURCES} ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${VEMO_SITE}
+            -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
+    DEPENDS vemo3 ${VEMO_SITE_SOURCES} ${VEMO_SITE_TEMPLATES} ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "The site: ${VEMO_SITE}"
     VERBATIM)
 add_custom_target(vemo3_site ALL DEPENDS ${VEMO_SITE}/vemo3.wasm)
+
+# The site as one archive, to put on a server: the same bytes from every build of the same
+# sources (packaging/make-zip.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VEMO_SITE_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-web.zip)
+add_custom_command(OUTPUT ${VEMO_SITE_ZIP}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/make-zip.py ${VEMO_SITE_ZIP}
+            ${VEMO_SITE} Vemo3-web
+    DEPENDS ${VEMO_SITE}/vemo3.wasm ${PROJECT_SOURCE_DIR}/packaging/make-zip.py
+    COMMENT "The site as one archive: ${VEMO_SITE_ZIP}"
+    VERBATIM)
+add_custom_target(vemo3_site_zip ALL DEPENDS ${VEMO_SITE_ZIP})
 
 # The yardstick for the page's start-up (bench/web-startup.py): an empty Qt window, built, linked
 # and served the same way as the converter.
@@ -77,12 +99,15 @@ target_link_libraries(empty_window_page PRIVATE Qt6::Widgets)
 vemo_web_page(empty_window_page)
 set(VEMO_BENCH_SITE ${PROJECT_BINARY_DIR}/bench-site)
 add_custom_target(vemo3_bench_site
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEMO_BENCH_SITE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_BENCH_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_BENCH_SITE}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:empty_window_page>/empty_window_page.js
             ${VEMO_BENCH_SITE}/vemo3.js
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:empty_window_page>/empty_window_page.wasm
             ${VEMO_BENCH_SITE}/vemo3.wasm
+    COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${VEMO_BENCH_SITE}
+            -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
     DEPENDS empty_window_page
     COMMENT "The yardstick's site: ${VEMO_BENCH_SITE}"
     VERBATIM)

@@ -48,10 +48,13 @@ add_custom_command(OUTPUT ${VEMO_INSTALLER}
             ${VEMO_ICON_FILE}
     COMMENT "The installer, ${VEMO_INSTALLER}"
     VERBATIM)
+# Both made the same, byte for byte, by every build of the same sources: no time of the build in
+# them (the installer keeps no file times; the zip dates its entries SOURCE_DATE_EPOCH).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${VEMO_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${VEMO_ZIP} --format=zip Vemo3
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    DEPENDS ${VEMO_DELIVERED}/vemo3.exe
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/make-zip.py ${VEMO_ZIP}
+            ${VEMO_DELIVERED}
+    DEPENDS ${VEMO_DELIVERED}/vemo3.exe ${PROJECT_SOURCE_DIR}/packaging/make-zip.py
     COMMENT "The portable zip, ${VEMO_ZIP}"
     VERBATIM)
 add_custom_target(vemo3_windows_packages ALL DEPENDS ${VEMO_INSTALLER} ${VEMO_ZIP})

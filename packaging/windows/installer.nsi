@@ -7,6 +7,8 @@
 ; A 64-bit installer for the 64-bit program.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The files install with the time they are installed at: the installer holds no time of its build.
+SetDateSave off
 RequestExecutionLevel user
 ManifestSupportedOS all
 

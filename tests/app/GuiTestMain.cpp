@@ -11,6 +11,7 @@
 #endif
 
 #include "app/Program.h"
+#include "tests/RunSelectedTests.h"
 
 int main(int argc, char *argv[]) {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -21,7 +22,7 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
     testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = vemo::RunSelectedTests();
 #ifdef __EMSCRIPTEN__
     // In the browser main's return, after the event loop has run, ends nothing: the page hears
     // of the result only from an exit.

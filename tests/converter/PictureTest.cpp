@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's help picture, the output list's scroll bar and the background behind the
-// choices on each of the six background colours, checked in device pixels so that the checks hold
-// at every screen scale and with any style (on Windows the system's, drawn by its theme).
+// choices on each of the six background colours, and the dot or mark of a chosen radio button or
+// check box, checked in device pixels so that the checks hold at every screen scale and with any
+// style (on Windows the system's, drawn by its theme).
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -171,6 +175,98 @@ TEST_P(OnEveryColour, TheWindowColourShowsBehindChoicesAndInTheOutputList) {
 
     const QImage list = AsShown(FrmTempConv->memOutput->viewport());
     EXPECT_EQ(Count(list, windowColour), list.width() * list.height()) << "the empty output list";
+}
+
+// Every radio button and check box with the colour of its caption.
+struct ChoiceLook {
+    const char *window;
+    const char *name;
+    QColor caption;
+};
+
+const ChoiceLook kChoiceLooks[] = {
+    {"FrmTempConv", "radTemp", colour::kYellow},  {"FrmTempConv", "radTime", colour::kYellow},
+    {"FrmTempConv", "radMassa", colour::kYellow}, {"FrmTempConv", "rbtTemp", colour::kYellow},
+    {"FrmTempConv", "rbtCon", colour::kYellow},   {"FrmTempConv", "rbtdlin", colour::kYellow},
+    {"frmNastroici", "rbtZel", colour::kGreen},   {"frmNastroici", "RbtSin", colour::kNavy},
+    {"frmNastroici", "RbtRoz", colour::kTeal},    {"frmNastroici", "RbtOL", colour::kOlive},
+    {"frmNastroici", "RbtSer", colour::kGrey},    {"frmNastroici", "black", colour::kBlack},
+    {"frmNastroici", "rus", colour::kAqua},       {"frmNastroici", "eng", colour::kAqua},
+    {"frmNastroici", "Yesokr", colour::kAqua},    {"frmNastroici", "Nookr", colour::kAqua},
+};
+
+// The same control unchecked and checked, as shown, with nothing run and no other button touched.
+std::pair<QImage, QImage> UncheckedAndChecked(QAbstractButton *button) {
+    const QSignalBlocker blocker(button);
+    const bool wasChecked = button->isChecked();
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    const QImage off = AsShown(button);
+    button->setChecked(true);
+    const QImage on = AsShown(button);
+    button->setChecked(wasChecked);
+    button->setAutoExclusive(exclusive);
+    return {off, on};
+}
+
+// The chosen mode, colour, language or option must be plain to see: the dot or mark that checking
+// adds to the indicator stands out from the indicator's face at 3 : 1 or more (the usual floor
+// for a control's state), not drawn in the caption's colour, which is light on the white face.
+// The caption keeps its own colour.
+class Choices : public ProgramFixture {};
+
+TEST_F(Choices, ShowTheirStateDarkOnTheirWhiteAndKeepTheirCaptionColour) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows draws the controls' state with its own theme, which the program keeps";
+#endif
+    StartWithDefaults();
+    frmNastroici->show();
+    for (const ChoiceLook &choice : kChoiceLooks) {
+        SCOPED_TRACE(choice.name);
+        auto *button =
+            WindowNamed(choice.window)->findChild<QAbstractButton *>(QLatin1String(choice.name));
+        ASSERT_TRUE(button);
+        const auto [off, on] = UncheckedAndChecked(button);
+        ASSERT_EQ(off.size(), on.size());
+
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option,
+            button);
+        const qreal scale = on.devicePixelRatio();
+        const QRect area =
+            QRectF(QPointF(indicator.topLeft()) * scale, QSizeF(indicator.size()) * scale)
+                .toAlignedRect()
+                .intersected(on.rect());
+        ASSERT_FALSE(area.isEmpty());
+        int changed = 0;
+        int plain = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor before = off.pixelColor(x, y);
+                const QColor after = on.pixelColor(x, y);
+                if (before == after) {
+                    continue;
+                }
+                ++changed;
+                plain += Contrast(Luminance(before), Luminance(after)) >= 3.0;
+            }
+        }
+        // A solid dot or mark, not a few edge pixels: a tenth of the indicator's area.
+        EXPECT_GT(changed, 0) << "checking draws nothing";
+        EXPECT_GE(plain, area.width() * area.height() / 10)
+            << plain << " of " << changed << " changed pixels stand out";
+
+        // The caption is drawn in its colour: its strokes hold pixels of it, within the shades of
+        // a small font's smoothing.
+        const QImage caption =
+            on.copy(QRect(area.right() + 1, 0, on.width() - area.right() - 1, on.height()));
+        EXPECT_GE(Count(caption, choice.caption, 32), 20)
+            << "no caption in " << choice.caption.name().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

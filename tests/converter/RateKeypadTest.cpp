@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "converter/ConverterWindow.h"
 #include "core/SettingsFile.h"
 #include "tests/app/ProgramFixture.h"
+#include "ui/Layout.h"
 
 namespace vemo {
 namespace {
@@ -206,6 +208,99 @@ TEST_F(Rate, KeypadKeepsWorkingPastTwoHundredFiftyFiveCharacters) {
     FrmTempConv->N2->trigger();
     EXPECT_EQ(FrmTempConv->edtTempData->text(), QString(255, QLatin1Char('1')));
     EXPECT_EQ(FrmTempConv->edtTempData->cursorPosition(), 255);
+}
+
+// A touch screen has no right button: a finger held on a field opens its keypad, and a tap on a
+// key picks it. A tap, or a finger that moves, opens nothing.
+class Touch : public Rate {
+protected:
+    void SetUp() override {
+        Rate::SetUp();
+#ifdef __EMSCRIPTEN__
+        // In the browser Qt's timers run only when the page gets control back, which a test that
+        // waits in place never gives it; the page test holds a finger on the real page instead.
+        GTEST_SKIP() << "no timers while a test waits in the browser";
+#endif
+    }
+    static QPointingDevice *Finger() {
+        static QPointingDevice *const finger = QTest::createTouchDevice();
+        return finger;
+    }
+    static void Press(QWidget *widget, QPoint at) {
+        QTest::touchEvent(widget->window(), Finger())
+            .press(0, widget->mapTo(widget->window(), at), widget->window());
+    }
+    static void Move(QWidget *widget, QPoint to) {
+        QTest::touchEvent(widget->window(), Finger())
+            .move(0, widget->mapTo(widget->window(), to), widget->window());
+    }
+    static void Release(QWidget *widget, QPoint at) {
+        QTest::touchEvent(widget->window(), Finger())
+            .release(0, widget->mapTo(widget->window(), at), widget->window());
+    }
+    static void Tap(QWidget *widget, QPoint at) {
+        Press(widget, at);
+        Release(widget, at);
+    }
+    // Long enough for a long press, and then some.
+    static void Hold() {
+        QTest::qWait(EditField::kLongPressMs * 3 / 2);
+    }
+};
+
+TEST_F(Touch, LongPressOnAFieldOpensItsKeypadAndATapPicksAKey) {
+    Money();
+    Field()->setText(QStringLiteral("4"));
+    struct Case {
+        QLineEdit *field;
+        QMenu *keypad;
+        QAction *key;
+        const char *before;
+        const char *after;
+    };
+    for (const Case &c :
+         {Case{FrmTempConv->edtTempData, FrmTempConv->PmuEditor, FrmTempConv->N51, "", "5"},
+          Case{FrmTempConv->edtUSA, FrmTempConv->PoupCurs, FrmTempConv->N82, "4", "48"}}) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        c.field->setText(QString::fromUtf8(c.before));
+        const QPoint middle = c.field->rect().center();
+        Press(c.field, middle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.keypad->isVisible(); }, 5000));
+        // The finger lifted where it was picks nothing.
+        Release(c.field, middle);
+        EXPECT_TRUE(c.keypad->isVisible());
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.before));
+
+        Tap(c.keypad, c.keypad->actionGeometry(c.key).center());
+        EXPECT_FALSE(c.keypad->isVisible());
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.after));
+    }
+}
+
+// A finger held down right after a tap comes as a double click; held, it opens the keypad too.
+TEST_F(Touch, FingerHeldRightAfterATapOpensTheKeypad) {
+    QLineEdit *field = FrmTempConv->edtTempData;
+    const QPoint middle = field->rect().center();
+    Tap(field, middle);
+    Press(field, middle);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FrmTempConv->PmuEditor->isVisible(); }, 5000));
+    Release(field, middle);
+    FrmTempConv->PmuEditor->hide();
+}
+
+TEST_F(Touch, TapOrMovingFingerOpensNoKeypad) {
+    QLineEdit *field = FrmTempConv->edtTempData;
+    const QPoint middle = field->rect().center();
+    Tap(field, middle);
+    EXPECT_TRUE(field->hasFocus());
+    Hold();
+    EXPECT_FALSE(FrmTempConv->PmuEditor->isVisible());
+
+    Press(field, middle);
+    Move(field, middle + QPoint(QApplication::startDragDistance() + 10, 0));
+    Hold();
+    Release(field, middle);
+    EXPECT_FALSE(FrmTempConv->PmuEditor->isVisible());
 }
 
 TEST_F(Rate, TypedTextAndClipboardKeysStillWork) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The twelve conversions: result lines, checks, failure lines, rounding options and errors.
+// The twelve conversions: result lines, checks, failure lines, rounding options and errors. Every
+// case holds for the integer model of tests/core/ExactConversions.h too, which the differential
+// fuzzer holds the library against.
 #include "core/Conversions.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "core/FloatErrors.h"
+#include "tests/core/ExactConversions.h"
 
 namespace vemo {
 namespace {
@@ -28,11 +31,28 @@ void PrintTo(const LineCase &c, std::ostream *os) {
     *os << c.line;
 }
 
+// The model's names for the same conversion and options: its table is in the same order.
+exact::Conversion ModelConversion(Conversion conversion) {
+    return static_cast<exact::Conversion>(static_cast<int>(conversion));
+}
+
+exact::Options ModelOptions(Rounding rounding) {
+    return {rounding.truncateToHundredths, rounding.roundToWhole};
+}
+
 class ConversionLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ConversionLines, AppendsLine) {
     const LineCase &c = GetParam();
     EXPECT_EQ(ConvertLine(c.conversion, c.amount, c.rate, c.rounding), c.line);
+}
+
+TEST_P(ConversionLines, TheModelAppendsTheSameLine) {
+    const LineCase &c = GetParam();
+    const exact::Outcome model = exact::ConvertLine(ModelConversion(c.conversion), c.amount, c.rate,
+                                                    ModelOptions(c.rounding));
+    EXPECT_EQ(model, (exact::Outcome{exact::Outcome::Kind::Line, c.line}))
+        << exact::Describe(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +142,13 @@ TEST_P(ResultNumbers, FollowTheOptions) {
     EXPECT_EQ(ResultText(GetParam().result, GetParam().rounding), GetParam().text);
 }
 
+TEST_P(ResultNumbers, AreTheModels) {
+    const exact::Outcome model =
+        exact::ResultText(exact::FromDouble(GetParam().result), ModelOptions(GetParam().rounding));
+    EXPECT_EQ(model, (exact::Outcome{exact::Outcome::Kind::Line, GetParam().text}))
+        << exact::Describe(model);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Options, ResultNumbers,
     testing::Values(ResultCase{1.999, kPlain, "2.00"}, ResultCase{1.999, kTruncate, "1.99"},
@@ -164,6 +191,15 @@ TEST_P(ConversionErrors, RaiseTheirKind) {
     } else {
         EXPECT_THROW(ConvertLine(c.conversion, c.amount, c.rate, c.rounding), InvalidOperation);
     }
+}
+
+TEST_P(ConversionErrors, AreTheModels) {
+    const ErrorCase &c = GetParam();
+    const exact::Outcome model = exact::ConvertLine(ModelConversion(c.conversion), c.amount, c.rate,
+                                                    ModelOptions(c.rounding));
+    EXPECT_EQ(model.kind,
+              c.overflow ? exact::Outcome::Kind::Overflow : exact::Outcome::Kind::InvalidOperation)
+        << exact::Describe(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, ConversionErrors,

@@ -104,7 +104,8 @@ std::int64_t BinaryExponent(const Soft &x) {
     return x.exponent + 63 - std::countl_zero(x.significand);
 }
 
-// A non-negative finite value below 2^64 rounded to an integer, ties to even.
+}  // namespace
+
 std::uint64_t RoundToInteger(const Soft &x) {
     if (x.exponent >= 0) {
         if (BinaryExponent(x) >= 64) {
@@ -123,6 +124,8 @@ std::uint64_t RoundToInteger(const Soft &x) {
     const bool up = rest > half || (rest == half && (kept & 1) != 0);
     return static_cast<std::uint64_t>(kept) + (up ? 1 : 0);
 }
+
+namespace {
 
 // An unsigned big integer, least significant 32-bit limb first.
 class BigInteger {
@@ -275,6 +278,21 @@ Soft FromInteger(std::uint64_t value) {
     return Round(false, value, 0, false);
 }
 
+Soft FromDouble(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const auto exponent = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (exponent == 0x7FF) {
+        return fraction == 0 ? Infinity(negative) : NotANumber();
+    }
+    if (exponent == 0) {
+        return Round(negative, fraction, -1074, false);  // zero or subnormal
+    }
+    return Round(negative, fraction | (std::uint64_t{1} << 52), exponent - 1075, false);
+}
+
 Soft Infinity(bool negative) {
     Soft inf;
     inf.kind = Soft::Kind::Infinite;
@@ -371,6 +389,47 @@ Soft Add(const Soft &a, const Soft &b) {
     }
     // big - (little + f) = (big - little - 1) + (1 - f)
     return Round(large.negative, big - little - 1, e, true);
+}
+
+Soft RoundToDouble(const Soft &x) {
+    if (x.kind != Soft::Kind::Finite || x.isZero()) {
+        return x;
+    }
+    // The significand with its top bit set; a double keeps 53 bits of it, down to units of
+    // 2^-1074, and what lies below the unit decides the rounding.
+    const Normalized n = Normalize(x);
+    constexpr std::int64_t kSmallestUnit = -1074;
+    const std::int64_t unit = std::max<std::int64_t>(n.exponent + 64 - 53, kSmallestUnit);
+    const std::int64_t shift = unit - n.exponent;
+    std::uint64_t kept = 0;
+    if (shift < 64) {
+        kept = n.significand >> shift;
+        const std::uint64_t rest = n.significand & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (kept & 1) != 0)) {
+            ++kept;
+        }
+    } else if (shift == 64 && n.significand > kTopBit) {
+        kept = 1;  // more than half the smallest unit
+    }
+    if (kept == 0) {
+        return Zero(x.negative);
+    }
+    const Soft rounded = Round(x.negative, kept, unit, false);
+    constexpr std::int64_t kDoubleMaxBinaryExponent = 1023;
+    if (BinaryExponent(rounded) > kDoubleMaxBinaryExponent) {
+        return Infinity(x.negative);
+    }
+    return rounded;
+}
+
+Soft Truncate(const Soft &x) {
+    if (x.kind != Soft::Kind::Finite || x.isZero() || x.exponent >= 0) {
+        return x;
+    }
+    const std::int64_t shift = -x.exponent;
+    const std::uint64_t whole = shift >= 64 ? 0 : x.significand >> shift;
+    return Round(x.negative, whole, 0, false);
 }
 
 const Soft &PowerOfTen(int j) {

@@ -37,12 +37,24 @@ struct Soft {
 struct Overflow {};
 
 Soft FromInteger(std::uint64_t value);
+// A double's value, taken from its bits.
+Soft FromDouble(double x);
 Soft Infinity(bool negative);
 
 // IEEE operations: an overflowing result is an infinity, an underflowing one subnormal or zero.
 Soft Multiply(const Soft &a, const Soft &b);
 Soft Divide(const Soft &a, const Soft &b);
 Soft Add(const Soft &a, const Soft &b);
+
+// x stored in a 64-bit double: rounded to 53 bits, ties to even, into the subnormal doubles and
+// down to a zero of x's sign; an infinity from 2^1024 on. Infinities and NaNs stay as they are.
+Soft RoundToDouble(const Soft &x);
+
+// A finite x without its fraction, toward zero, keeping its sign (-0.5 gives -0).
+Soft Truncate(const Soft &x);
+
+// A non-negative finite value below 2^64 rounded to an integer, ties to even.
+std::uint64_t RoundToInteger(const Soft &x);
 
 // The nearest value to 10^j, 0 <= j <= kMaxPowerOfTen, from exact big-integer powers.
 const Soft &PowerOfTen(int j);

@@ -20,8 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "ExactConversions.h"
 #include "ExactWide.h"
+#include "core/Conversions.h"
 #include "core/DoubleBits.h"
+#include "core/FloatErrors.h"
 #include "core/FormatFixed.h"
 #include "core/ParseNumber.h"
 #include "core/PowersOfTen.h"
@@ -411,6 +414,48 @@ TEST(ExactModel, ArithmeticMatchesTheProcessor) {
     EXPECT_EQ(mismatches.count(), 0) << "of " << 3 * kRounds << " operations";
 }
 
+// What the conversions need besides + - * /: the store into a double, subnormals and overflow
+// included, and the two roundings to integers.
+TEST(ExactModel, DoubleStoreAndIntegerRoundingsMatchTheProcessor) {
+    if (!HasX87LongDouble()) {
+        GTEST_SKIP() << "long double is not the x87 80-bit format here";
+    }
+    Random random;
+    Mismatches mismatches;
+    constexpr int kRounds = 30000;
+    constexpr int kDoubleExponents = 1100;  // a little past the doubles' range, either way
+    for (int i = 0; i < kRounds; ++i) {
+        const int biased = random.oneIn(8)
+                               ? random.between(0, 32766)
+                               : random.between(16383 - kDoubleExponents, 16383 + kDoubleExponents);
+        const Bits80 x = RandomExtended(random, biased);
+        const long double value = exact::LongDoubleOf(x);
+        const Soft model = exact::FromBits(x);
+
+        const Bits80 stored = exact::BitsOf(static_cast<long double>(static_cast<double>(value)));
+        if (!(stored == exact::ToBits(exact::RoundToDouble(model)))) {
+            mismatches.add(exact::Hex(x) + " stored as a double: processor " + exact::Hex(stored) +
+                           ", model " + exact::Hex(exact::ToBits(exact::RoundToDouble(model))));
+        }
+        const Bits80 truncated = exact::BitsOf(std::trunc(value));
+        if (!(truncated == exact::ToBits(exact::Truncate(model)))) {
+            mismatches.add(exact::Hex(x) + " truncated: processor " + exact::Hex(truncated) +
+                           ", model " + exact::Hex(exact::ToBits(exact::Truncate(model))));
+        }
+        Soft magnitude = model;
+        magnitude.negative = false;
+        if (std::fabs(value) < 0x1p63L) {
+            const auto rounded = static_cast<std::uint64_t>(std::llrint(std::fabs(value)));
+            if (rounded != exact::RoundToInteger(magnitude)) {
+                mismatches.add(exact::Hex(x) + " rounded to an integer: processor " +
+                               std::to_string(rounded) + ", model " +
+                               std::to_string(exact::RoundToInteger(magnitude)));
+            }
+        }
+    }
+    EXPECT_EQ(mismatches.count(), 0) << "of " << kRounds << " values";
+}
+
 TEST(ExactModel, PowersOfTenAreTheCorrectlyRoundedOnes) {
     if (!HasX87LongDouble()) {
         GTEST_SKIP() << "strtold does not give x87 values here";
@@ -612,6 +657,66 @@ TEST(ExactModel, ParseNumberAgreesOnGeneratedTexts) {
     EXPECT_GT(tally.overflowed, 1000);
     EXPECT_GT(tally.infinite, 500);
     EXPECT_GT(tally.subnormal, 1000);
+}
+
+// Every conversion under every rounding option, on generated amounts and rates: the same line,
+// or the same error, from the library and from the model.
+TEST(ExactModel, ConversionLinesAgreeOnGeneratedTexts) {
+    Random random;
+    Mismatches mismatches;
+    constexpr int kTexts = 2000;
+    int lines = 0;
+    int failureLines = 0;
+    int overflows = 0;
+    int invalid = 0;
+    for (int i = 0; i < kTexts; ++i) {
+        std::u16string amount = Widen(RandomNumberText(random));
+        if (random.oneIn(5)) {
+            amount = Spoil(amount, random);
+        }
+        const std::u16string rate = random.oneIn(4) ? amount : Widen(RandomNumberText(random));
+        const exact::Fields fields(exact::Read(amount), exact::Read(rate));
+        for (int c = 0; c < exact::kConversions; ++c) {
+            for (const bool truncate : {false, true}) {
+                for (const bool whole : {false, true}) {
+                    const exact::Outcome want =
+                        fields.Line(static_cast<exact::Conversion>(c), {truncate, whole});
+                    exact::Outcome got{exact::Outcome::Kind::Line, {}};
+                    try {
+                        got.line = ConvertLine(static_cast<Conversion>(c), amount, rate,
+                                               {truncate, whole});
+                    } catch (const FloatOverflow &) {
+                        got.kind = exact::Outcome::Kind::Overflow;
+                    } catch (const InvalidOperation &) {
+                        got.kind = exact::Outcome::Kind::InvalidOperation;
+                    }
+                    if (!(want == got)) {
+                        mismatches.add("conversion " + std::to_string(c) + " of " +
+                                       Printable(amount) + " at the rate " + Printable(rate) +
+                                       (truncate ? ", truncated" : "") + (whole ? ", whole" : "") +
+                                       ": model " + exact::Describe(want) + ", library " +
+                                       exact::Describe(got));
+                    }
+                    switch (want.kind) {
+                        case exact::Outcome::Kind::Line:
+                            ++(want.line.find(" = ") == std::string::npos ? failureLines : lines);
+                            break;
+                        case exact::Outcome::Kind::Overflow:
+                            ++overflows;
+                            break;
+                        case exact::Outcome::Kind::InvalidOperation:
+                            ++invalid;
+                            break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches.count(), 0) << "of " << kTexts * exact::kConversions * 4 << " presses";
+    EXPECT_GT(lines, kTexts * 10);
+    EXPECT_GT(failureLines, kTexts * 5);
+    EXPECT_GT(overflows, kTexts * 2);
+    EXPECT_GT(invalid, kTexts);
 }
 
 }  // namespace

@@ -95,6 +95,35 @@ TEST_F(SettingsFile, ShortFileFailsAtTheFirstFieldPastItsEnd) {
     EXPECT_THROW(ReadRate(), IoError);  // the rate lies partly past the end
 }
 
+// The contents the file operations read their fields from: a field is there when the contents
+// reach its last byte, and the bytes past the seventeenth do not count.
+TEST(SettingsContents, GiveTheFieldsThatTheBytesReach) {
+    const auto fields = [](const Bytes &bytes) { return ReadSettingsContents(bytes); };
+    const SettingsContents whole = fields(kDefaults);
+    EXPECT_EQ(whole.rate, 30.0);
+    EXPECT_EQ(whole.colour, 1);
+    EXPECT_EQ(whole.language, 1);
+    EXPECT_EQ(whole.nookr, 0);
+    EXPECT_EQ(whole.yesokr, 0);
+
+    Bytes longer(40, 0x07);
+    longer[16] = 1;
+    EXPECT_EQ(fields(longer).yesokr, 1);
+
+    const SettingsContents twelve = fields(Bytes(kDefaults.begin(), kDefaults.begin() + 12));
+    EXPECT_EQ(twelve.rate, 30.0);
+    EXPECT_EQ(twelve.colour, 1);
+    EXPECT_FALSE(twelve.language);
+
+    const SettingsContents sixteen = fields(Bytes(kDefaults.begin(), kDefaults.begin() + 16));
+    EXPECT_TRUE(sixteen.nookr);
+    EXPECT_FALSE(sixteen.yesokr);
+
+    const SettingsContents seven = fields(Bytes(7, 0xFF));
+    EXPECT_FALSE(seven.rate);
+    EXPECT_FALSE(seven.colour);
+}
+
 TEST_F(SettingsFile, WritesPastTheEndExtendTheFileWithZeros) {
     Put({});
     WriteSettingByte(kYesokrOffset, 1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,31 @@ TEST_P(Lines, AreHandedOverInFileOrder) {
     const LinesCase &c = GetParam();
     Put(c.bytes);
     EXPECT_EQ(ReadAll(kFileName), c.lines);
+}
+
+// The same lines from the bytes in memory, whole and in pieces of three bytes, so that every line
+// end of the table falls across pieces somewhere.
+TEST_P(Lines, AreTheSameFromMemoryWholeOrInPieces) {
+    const LinesCase &c = GetParam();
+    std::vector<QString> whole;
+    SplitTextLines(QByteArrayView(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())),
+                   [&whole](const QString &line) { whole.push_back(line); });
+    EXPECT_EQ(whole, c.lines);
+
+    for (const std::size_t first : {1, 2, 3}) {
+        std::vector<QString> pieces;
+        TextLineReader reader([&pieces](const QString &line) { pieces.push_back(line); });
+        bool more = true;
+        for (std::size_t at = 0; more && at < c.bytes.size();) {
+            const std::size_t size = std::min(at == 0 ? first : 3, c.bytes.size() - at);
+            more = reader.Add(QByteArrayView(c.bytes.data() + at, static_cast<qsizetype>(size)));
+            at += size;
+        }
+        if (more) {
+            reader.Finish();
+        }
+        EXPECT_EQ(pieces, c.lines) << "first piece " << first;
+    }
 }
 
 QString Cyrillic(char16_t from, char16_t to) {

@@ -6,17 +6,18 @@ Chromium runs with a new, empty profile, so the browser's storage starts empty a
 and keeps it for the page's reloads until the browser is closed."""
 
 import base64
-import functools
 import http.server
 import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import threading
 import time
 import urllib.request
+import zlib
 
 import websocket  # Debian's python3-websocket
 
@@ -33,24 +34,65 @@ def widget_shown(name):
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+                      '.wasm': 'application/wasm', '.js': 'text/javascript',
+                      '.webmanifest': 'application/manifest+json'}
 
     def log_message(self, *args):
         pass
 
+    def translate_path(self, path):
+        return super().translate_path(path) if self.server.site.folder is None else \
+            http.server.SimpleHTTPRequestHandler.translate_path(self, path)
+
+    def copyfile(self, source, outputfile):
+        """Sends the file, or, when the site cuts it off, half of it and then closes the
+        connection, as a server that goes away in the middle of a reply."""
+        cut = self.server.site.cut
+        name = os.path.basename(getattr(source, 'name', ''))
+        if name in cut:
+            data = source.read()
+            outputfile.write(data[:len(data) // 2])
+            outputfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        super().copyfile(source, outputfile)
+
 
 class Site:
-    """A folder served on 127.0.0.1 at a free port, as any static web server would serve it."""
+    """A folder served on 127.0.0.1 at a free port, as any static web server would serve it. The
+    folder can be replaced (a new version of the site), files can be cut off halfway, and the server
+    stopped and started again at the same address."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+    def __init__(self, folder, port=0):
+        self.folder = folder
+        self.cut = set()
+        self.server = None
+        self._start(port)
+
+    def _start(self, port):
+        site = self
+
+        class Handler(QuietHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=site.folder, **kwargs)
+
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', port), Handler)
+        self.server.site = self
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        self.url = 'http://127.0.0.1:%d/' % self.port
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+    def reopen(self):
+        """Serves again, at the same address."""
+        self._start(self.port)
 
 
 def chromium_path():
@@ -62,10 +104,14 @@ def chromium_path():
 
 
 class Browser:
-    """One headless Chromium with one page, driven over the DevTools protocol."""
+    """One headless Chromium with one page, driven over the DevTools protocol. With touch, the page
+    sees a touch screen of five points (set before any page loads, as a tablet's browser has it);
+    scale is the device's pixels per CSS pixel. A profile folder given is kept, so that a second
+    Chromium finds the storage the first one left."""
 
-    def __init__(self, width=1000, height=600, timeout=120):
-        self.profile = tempfile.mkdtemp(prefix='vemo3-chromium-')
+    def __init__(self, width=1000, height=600, timeout=120, touch=False, scale=1, profile=None):
+        self.keep_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix='vemo3-chromium-')
         self.process = subprocess.Popen(
             [chromium_path(), '--headless=new', '--no-sandbox', '--disable-gpu',
              '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-quic',
@@ -87,8 +133,10 @@ class Browser:
             self.close()
             raise RuntimeError('Chromium did not start')
         # Chromium keeps writing to its standard error; drain it so that it never blocks.
-        threading.Thread(target=self.process.stderr.read, daemon=True).start()
-        with urllib.request.urlopen('http://127.0.0.1:%d/json' % port) as response:
+        self.drain = threading.Thread(target=self.process.stderr.read, daemon=True)
+        self.drain.start()
+        self.devtools_port = port
+        with urllib.request.urlopen("http://127.0.0.1:%d/json" % port) as response:
             targets = json.load(response)
         page = next(t for t in targets if t['type'] == 'page')
         self.socket = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=timeout,
@@ -99,17 +147,26 @@ class Browser:
         self.send('Page.enable')
         self.send('Runtime.enable')
         self.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=scale, mobile=False)
+        if touch:
+            self.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
 
     def close(self):
+        """Ends Chromium as a user closing it does (SIGTERM: it shuts down in order)."""
         if getattr(self, 'socket', None):
             self.socket.close()
+            self.socket = None
         self.process.terminate()
         try:
-            self.process.wait(10)
+            self.process.wait(30)
         except subprocess.TimeoutExpired:
             self.process.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
+            self.process.wait()
+        if getattr(self, 'drain', None):
+            self.drain.join(10)
+        self.process.stderr.close()
+        if not self.keep_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def _event(self, message):
         if message.get('method') == 'Runtime.consoleAPICalled':
@@ -147,9 +204,8 @@ class Browser:
         self.send('Page.navigate', url=url)
 
     def reload(self, how='location.reload()'):
-        """Reloads the page (or does what reloads it) once the program's files are in the
-        browser's storage, and waits until the new page has begun."""
-        self.wait_for('!(window.vemo3 && vemo3.filesStored) || vemo3.filesStored()')
+        """Reloads the page (or does what reloads it) at once, and waits until the new page has
+        begun."""
         self.evaluate('window.vemo3OldPage = true; ' + how)
         self.wait_for("!window.vemo3OldPage && document.readyState != 'loading'")
 
@@ -177,12 +233,41 @@ class Browser:
         with open(path, 'wb') as file:
             file.write(base64.b64decode(data))
 
+    def pixels(self, x, y, width, height):
+        """The page's pixels in a rectangle of CSS pixels, as a Picture of device pixels."""
+        data = self.send('Page.captureScreenshot', format='png', clip=dict(
+            x=x, y=y, width=width, height=height, scale=1))['data']
+        return Picture(base64.b64decode(data))
+
+    # Touch, as a finger gives it on a touch screen (with touch emulated).
+    def touch(self, kind, x=None, y=None):
+        points = [] if x is None else [dict(x=x, y=y, id=0, radiusX=4, radiusY=4, force=1)]
+        self.send('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def tap(self, x, y):
+        self.touch('touchStart', x, y)
+        self.touch('touchEnd')
+        self.settle()
+
+    def long_press(self, x, y, seconds=0.8):
+        self.touch('touchStart', x, y)
+        time.sleep(seconds)
+        self.touch('touchEnd')
+        self.settle()
+
+    def insert_text(self, text):
+        """Text as an on-screen keyboard or an input method sends it: no keys, only the text."""
+        self.send('Input.insertText', text=text)
+        self.settle()
+
     # Input, as the user gives it: the mouse at page coordinates, keys as a keyboard sends them.
-    def click(self, x, y, button='left'):
+    def click(self, x, y, button='left', settle=True):
+        """A click; with settle False the next input follows at once, as a quick hand's does."""
         for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
             self.send('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
                       buttons=0 if kind == 'mouseMoved' else 1, clickCount=1)
-        self.settle()
+        if settle:
+            self.settle()
 
     # The modifier keys by their bit in CDP's modifiers: key, code and key code.
     MODIFIER_KEYS = ((1, 'Alt', 'AltLeft', 18), (2, 'Control', 'ControlLeft', 17),
@@ -195,7 +280,7 @@ class Browser:
             event.update(text=text, unmodifiedText=text)
         self.send('Input.dispatchKeyEvent', **event)
 
-    def key(self, key, code, key_code, text='', modifiers=0):
+    def key(self, key, code, key_code, text='', modifiers=0, settle=True):
         """One key pressed and released as a keyboard does it: the modifier keys held first and let
         go last. modifiers: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift. With Alt, Ctrl or Meta held a keyboard
         produces no text, so none is sent."""
@@ -212,21 +297,161 @@ class Browser:
             if modifiers & bit:
                 held &= ~bit
                 self._key_event('keyUp', name, name_code, name_key_code, held)
-        self.settle()
+        if settle:
+            self.settle()
 
-    def type_text(self, text):
+    def type_text(self, text, settle=True):
         """Types text key by key: digits, letters and the point, each as its own key."""
         for character in text:
             if character.isdigit():
-                self.key(character, 'Digit' + character, ord(character), character)
+                self.key(character, 'Digit' + character, ord(character), character, settle=settle)
             elif character == '.':
-                self.key('.', 'Period', 190, '.')
+                self.key('.', 'Period', 190, '.', settle=settle)
             elif character == '-':
-                self.key('-', 'Minus', 189, '-')
+                self.key('-', 'Minus', 189, '-', settle=settle)
             elif 'a' <= character.lower() <= 'z':
-                self.key(character, 'Key' + character.upper(), ord(character.upper()), character)
+                self.key(character, 'Key' + character.upper(), ord(character.upper()), character,
+                         settle=settle)
             else:
                 raise ValueError('no key for ' + repr(character))
+
+
+DEFAULT_SETTINGS = bytes.fromhex('0000000000003E40 0000 01 00 01 00 00 00 00')
+
+# Where the page keeps the program's settings file: local storage, under this key, as
+# "<generation>:<Base64>" (and, beside it, IndexedDB).
+STORED_SETTINGS = 'vemo3:/vemo3/USAN.dat'
+
+
+class Program:
+    """The program running in a Browser's page, as the page tests see it: its widgets by name
+    (a bare name is the converter's control), and what a user does to them."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    @staticmethod
+    def full_name(name):
+        if name.startswith(('@', 'frm', 'Frm')) or '/' in name:
+            return name
+        return 'FrmTempConv/' + name
+
+    def widgets(self):
+        return self.browser.evaluate(WIDGETS)
+
+    def widget(self, name):
+        return self.widgets().get(self.full_name(name))
+
+    def wait_shown(self, name, timeout=60):
+        self.browser.wait_for(widget_shown(self.full_name(name)), timeout)
+        return self.widget(name)
+
+    def wait_gone(self, name):
+        self.browser.wait_for('!(%s[%s] || {}).visible' % (WIDGETS, json.dumps(self.full_name(name))))
+
+    def wait_ended(self):
+        self.browser.wait_for("!document.getElementById('restart').hidden")
+        return self.browser.evaluate("document.getElementById('message-text').textContent")
+
+    def centre(self, name):
+        w = self.widget(name)
+        assert w and w['visible'] and w['enabled'], name + ' is not there to use: %s' % w
+        return w['x'] + w['width'] // 2, w['y'] + w['height'] // 2
+
+    def click(self, name, settle=True):
+        self.browser.click(*self.centre(name), settle=settle)
+
+    def tap(self, name):
+        self.browser.tap(*self.centre(name))
+
+    def long_press(self, name):
+        self.browser.long_press(*self.centre(name))
+
+    def stored_settings(self):
+        """The settings file as the browser keeps it for the next start."""
+        stored = self.browser.evaluate('localStorage.getItem(%s)' % json.dumps(STORED_SETTINGS))
+        return base64.b64decode(stored.split(':', 1)[1]) if stored is not None else None
+
+    def lines(self):
+        text = self.widget('memOutput')['text']
+        return text.split('\n') if text else []
+
+    def store_defaults_before_start(self):
+        """Makes every page of the site start with the default settings file, as after a first
+        visit: the page tests that are not about the first visit skip its box."""
+        self.browser.send('Page.addScriptToEvaluateOnNewDocument', source=(
+            "if (location.protocol == 'http:' && !localStorage.getItem(%s)) "
+            "localStorage.setItem(%s, %s);" % (
+                json.dumps(STORED_SETTINGS), json.dumps(STORED_SETTINGS),
+                json.dumps('1:' + base64.b64encode(DEFAULT_SETTINGS).decode()))))
+
+    def uncaught_errors(self):
+        """What the page threw and nobody caught, since the browser started."""
+        return [line for line in self.browser.console if line.startswith('exception:')]
+
+
+class Picture:
+    """A PNG as Chromium writes its screenshots (8 bits a channel, RGB or RGBA): the colour of each
+    pixel, as (red, green, blue)."""
+
+    def __init__(self, png):
+        assert png[:8] == b'\x89PNG\r\n\x1a\n', 'no PNG'
+        position = 8
+        compressed = b''
+        while position < len(png):
+            length, kind = struct.unpack('>I4s', png[position:position + 8])
+            body = png[position + 8:position + 8 + length]
+            if kind == b'IHDR':
+                self.width, self.height, depth, colour, _, _, interlace = struct.unpack(
+                    '>IIBBBBB', body)
+                assert depth == 8 and colour in (2, 6) and not interlace, 'an unusual PNG'
+                self.channels = 3 if colour == 2 else 4
+            elif kind == b'IDAT':
+                compressed += body
+            position += 12 + length
+        raw = zlib.decompress(compressed)
+        stride = self.width * self.channels
+        rows = []
+        previous = bytearray(stride)
+        for y in range(self.height):
+            start = y * (stride + 1)
+            kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+            for i in range(stride):
+                left = row[i - self.channels] if i >= self.channels else 0
+                up = previous[i]
+                upper_left = previous[i - self.channels] if i >= self.channels else 0
+                if kind == 1:
+                    row[i] = (row[i] + left) & 255
+                elif kind == 2:
+                    row[i] = (row[i] + up) & 255
+                elif kind == 3:
+                    row[i] = (row[i] + (left + up) // 2) & 255
+                elif kind == 4:
+                    guess = left + up - upper_left
+                    nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                                  (abs(guess - upper_left), 2, upper_left))[2]
+                    row[i] = (row[i] + nearest) & 255
+            rows.append(bytes(row))
+            previous = row
+        self.rows = rows
+
+    def colour(self, x, y):
+        at = x * self.channels
+        return tuple(self.rows[y][at:at + 3])
+
+
+def luminance(colour):
+    """Relative luminance, as accessibility guidelines define it."""
+    def linear(value):
+        value /= 255
+        return value / 12.92 if value <= 0.03928 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = colour
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue)
+
+
+def contrast(a, b):
+    lighter, darker = max(luminance(a), luminance(b)), min(luminance(a), luminance(b))
+    return (lighter + 0.05) / (darker + 0.05)
 
 
 def site_folder():

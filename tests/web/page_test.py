@@ -3,69 +3,54 @@
 as a user drives it, with the mouse and the keyboard. Results are read back from the program's
 widgets through the page's read-only hook (vemo_widgets).
 
-The steps run in order in one browser whose storage starts empty: a first visit, then the
-converter, its modes and errors, the keyboard, settings kept across a reload, help, About and
-Exit, and last a start with the server gone.
+The steps run in order in one browser whose storage starts empty: first visits, the page as an
+installable app, the converter, its modes and errors, the keyboard (also right after a box),
+settings kept across a reload made at once and across the browser's end, help, About and Exit,
+and last a start with the server gone. No step may leave an uncaught error in the page.
 
     VEMO_SITE=build-web/site /usr/bin/python3 tests/web/page_test.py"""
 
 import json
 import os
+import shutil
 import sys
+import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import WIDGETS, Browser, Site, site_folder, widget_shown  # noqa: E402
+from browser import DEFAULT_SETTINGS, WIDGETS, Browser, Program, Site, site_folder  # noqa: E402
 
-DEFAULT_SETTINGS = bytes.fromhex('0000000000003E40 0000 01 00 01 00 00 00 00')
 HELP_FILE = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'ReadMe.vemo')
 ENTER = ('Enter', 'Enter', 13, '\r')
 ALT = 1
 CTRL = 2
+WIDTH, HEIGHT = 1280, 800
 
 
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.site = Site(site_folder())
-        cls.browser = Browser(1280, 800)
+        cls.profile = tempfile.mkdtemp(prefix='vemo3-profile-')
+        cls.browser = Browser(WIDTH, HEIGHT, profile=cls.profile)
+        cls.program = Program(cls.browser)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
         cls.site.close()
+        shutil.rmtree(cls.profile, ignore_errors=True)
 
-    # What the page and the program show.
-    def widgets(self):
-        return self.browser.evaluate(WIDGETS)
+    def tearDown(self):
+        self.assertEqual(self.program.uncaught_errors(), [])
 
+    # What the program shows.
     def widget(self, name):
-        """A window by its name, a control as "window/name"; a bare name is the converter's."""
-        return self.widgets().get(self.full_name(name))
-
-    @staticmethod
-    def full_name(name):
-        if name.startswith(('@', 'frm', 'Frm')) or '/' in name:
-            return name
-        return 'FrmTempConv/' + name
-
-    def wait_shown(self, name, timeout=60):
-        self.browser.wait_for(widget_shown(name), timeout)
-        return self.widget(name)
-
-    def wait_gone(self, name):
-        self.browser.wait_for('!(%s[%s] || {}).visible' % (WIDGETS, json.dumps(name)))
-
-    def wait_ended(self):
-        self.browser.wait_for("!document.getElementById('restart').hidden")
-        return self.browser.evaluate("document.getElementById('message-text').textContent")
-
-    def stored_settings(self):
-        return bytes(self.browser.evaluate("Array.from(vemo3.FS.readFile('/vemo3/USAN.dat'))"))
+        return self.program.widget(name)
 
     def lines(self):
-        text = self.widget('memOutput')['text']
-        return text.split('\n') if text else []
+        return self.program.lines()
 
     def new_lines(self, before, count=1):
         """The lines added after the first `before`, once there are `count` of them: a button
@@ -76,46 +61,73 @@ class Page(unittest.TestCase):
         return self.lines()[before:]
 
     # What the user does.
-    def click(self, name):
-        w = self.widget(name)
-        self.assertTrue(w and w['visible'] and w['enabled'], name + ' is not there to click')
-        self.browser.click(w['x'] + w['width'] // 2, w['y'] + w['height'] // 2)
+    def click(self, name, settle=True):
+        self.program.click(name, settle)
 
-    def enter(self, name, text):
+    def enter(self, name, text, settle=True):
         """Clicks into a field, selects what it holds and types the text over it."""
-        self.click(name)
-        self.browser.key('a', 'KeyA', 65, modifiers=CTRL)
+        self.click(name, settle)
+        self.browser.key('a', 'KeyA', 65, modifiers=CTRL, settle=settle)
         if text:
-            self.browser.type_text(text)
+            self.browser.type_text(text, settle)
         else:
-            self.browser.key('Delete', 'Delete', 46)
+            self.browser.key('Delete', 'Delete', 46, settle=settle)
 
     def alt(self, letter, code):
         self.browser.key(letter, code, ord(code[-1]), letter, modifiers=ALT)
 
     def start_again(self):
+        """The page's button after the program has ended: a new page, at once."""
         self.browser.reload("document.getElementById('restart').click()")
-        return self.wait_shown('FrmTempConv')
+        return self.program.wait_shown('FrmTempConv')
 
-    # The steps, in order.
-    def test_1_first_visit_writes_the_defaults_says_so_and_ends(self):
+    def first_visit(self):
         self.browser.navigate(self.site.url)
-        box = self.wait_shown('@modal')
+        box = self.program.wait_shown('@modal')
         self.assertEqual(box['text'], 'не обнаружен файл USAN.dat, или он повреждён, все значения '
                          'программа установит по умолчанию, создав новый файл USAN.dat '
                          'запустите программу ещё раз.')
         self.browser.key(*ENTER)
-        self.assertIn('Vemo3 has ended', self.wait_ended())
-        self.assertEqual(self.stored_settings(), DEFAULT_SETTINGS)
+        self.assertIn('Vemo3 has ended', self.program.wait_ended())
 
-    def test_2_started_again_the_converter_shows_at_its_size(self):
+    # The steps, in order.
+    def test_01_first_visits_write_the_defaults_say_so_and_end_without_a_fault(self):
+        # The end after the box once left Qt's next frame on freed memory ("memory access out of
+        # bounds", about one first visit in three): three first visits, each given time to fault.
+        for visit in range(3):
+            with self.subTest(visit=visit):
+                if visit:
+                    self.browser.send('Storage.clearDataForOrigin', origin=self.site.url[:-1],
+                                      storageTypes='local_storage,indexeddb')
+                self.first_visit()
+                self.assertEqual(self.program.stored_settings(), DEFAULT_SETTINGS)
+                for _ in range(10):
+                    self.browser.settle()
+                time.sleep(0.3)
+                self.assertEqual(self.program.uncaught_errors(), [])
+
+    def test_02_started_again_at_once_the_converter_shows_at_its_size(self):
+        # No wait for the storage after the box: the defaults are stored with the write.
         converter = self.start_again()
         self.assertEqual((converter['width'], converter['height']), (792, 297))
         self.assertEqual(converter['text'], 'Vemo3.PRO.CL')
-        self.assertNotIn('@modal', self.widgets())
-        self.assertEqual(self.stored_settings(), DEFAULT_SETTINGS)
+        self.assertNotIn('@modal', self.program.widgets())
+        self.assertEqual(self.program.stored_settings(), DEFAULT_SETTINGS)
 
-    def test_3_one_conversion_in_each_mode(self):
+    def test_03_the_page_is_an_installable_app(self):
+        # Chromium's own check, the one that decides whether it offers to install the page.
+        self.assertEqual(self.browser.send('Page.getInstallabilityErrors')['installabilityErrors'],
+                         [])
+        manifest = self.browser.send('Page.getAppManifest')
+        self.assertEqual(manifest['errors'], [])
+        self.assertTrue(manifest['url'].endswith('/manifest.webmanifest'))
+        parsed = json.loads(manifest['data'])
+        self.assertEqual((parsed['name'], parsed['display'], parsed['start_url'], parsed['scope']),
+                         ('Vemo3', 'standalone', './', './'))
+        self.assertEqual(sorted((icon['sizes'], icon['purpose']) for icon in parsed['icons']),
+                         [('192x192', 'any'), ('512x512', 'any'), ('512x512', 'maskable')])
+
+    def test_04_one_conversion_in_each_mode(self):
         cases = [
             ('radTemp', '10', 'btnFtoC', '10.00 $ = 300.00 руб.'),
             ('radTime', '2.5', 'TimeChastoMin', '2.50 ч. = 150.00 мин.'),
@@ -132,19 +144,26 @@ class Page(unittest.TestCase):
                 self.click(button)
                 self.assertEqual(self.lines()[before:], [line])
 
-    def test_4_an_error_box_appears_and_closes(self):
+    def test_05_after_an_error_box_a_click_and_the_keys_at_once_reach_the_field(self):
         self.click('rbtTemp')
-        self.enter('edtTempData', '1e400')
-        before = self.lines()
-        self.click('btnFtoC')
-        box = self.wait_shown('@modal')
-        self.assertTrue(box['text'])
-        self.browser.key(*ENTER)
-        self.wait_gone('@modal')
-        self.assertEqual(self.lines(), before)
-        self.assertTrue(self.widget('FrmTempConv')['visible'])
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                self.enter('edtTempData', '1e400')
+                before = self.lines()
+                self.click('btnFtoC')
+                box = self.program.wait_shown('@modal')
+                self.assertTrue(box['text'])
+                self.browser.key(*ENTER)
+                self.program.wait_gone('@modal')
+                self.assertEqual(self.lines(), before)
+                # Click, select all and type, with no pause: the keys must not come before the
+                # click, or go to the button that was pressed before the box.
+                self.enter('edtTempData', '12', settle=False)
+                self.browser.settle()
+                self.assertEqual(self.widget('edtTempData')['text'], '12')
+                self.assertTrue(self.widget('edtTempData')['focus'])
 
-    def test_5_keyboard_accelerators_enter_tab_and_typing_limits(self):
+    def test_06_keyboard_accelerators_enter_tab_and_typing_limits(self):
         # Alt with the Cyrillic letter of "&РУБЛИ" (the key H on a Russian layout) presses it.
         self.click('radTemp')
         self.enter('edtTempData', '2')
@@ -164,56 +183,79 @@ class Page(unittest.TestCase):
         self.enter('edtUSA', '1234567')
         self.assertEqual(self.widget('edtUSA')['text'], '12345')
 
-    def test_6_rate_and_settings_survive_a_reload(self):
+    def test_07_a_reload_at_once_after_apply_and_after_ok_keeps_the_rate_and_settings(self):
         self.click('radTemp')
         self.enter('edtUSA', '42.5')
         self.click('PRIMcurs')
+        self.browser.reload()
+        self.program.wait_shown('FrmTempConv')
+        self.click('radTemp')
+        self.assertEqual(self.widget('edtUSA')['text'], '42.50')
+
         self.click('Button1')
-        self.wait_shown('frmNastroici')
+        self.program.wait_shown('frmNastroici')
         self.click('frmNastroici/eng')
         self.click('frmNastroici/RbtSin')
         self.click('frmNastroici/btnOkNast')
-        self.wait_gone('frmNastroici')
-        # Rate 42.5, navy (2), English (0).
-        stored = bytes.fromhex('0000000000404540 0000 02 00 00 00 00 00 00')
-        self.browser.wait_for("Array.from(vemo3.FS.readFile('/vemo3/USAN.dat')).join() == '%s'"
-                              % ','.join(str(b) for b in stored))
-
         self.browser.reload()
-        self.wait_shown('FrmTempConv')
-        self.assertEqual(self.stored_settings(), stored)
-        self.click('radTemp')
-        self.assertEqual(self.widget('edtUSA')['text'], '42.50')
+        self.program.wait_shown('FrmTempConv')
+        # Rate 42.5, navy (2), English (0).
+        self.assertEqual(self.program.stored_settings(),
+                         bytes.fromhex('0000000000404540 0000 02 00 00 00 00 00 00'))
         self.assertEqual(self.widget('Vixod')['text'], 'Exit')
         self.assertTrue(self.widget('frmNastroici/RbtSin')['checked'])
 
-    def test_7_help_shows_its_cyrillic_text(self):
+    def test_08_the_browser_ending_right_after_a_write_keeps_it(self):
+        self.click('Button1')
+        self.program.wait_shown('frmNastroici')
+        self.click('frmNastroici/rus')
+        self.click('frmNastroici/RbtRoz')
+        self.click('frmNastroici/btnOkNast')
+        # Chromium closed at once, as a user closes it, and started again on the same profile.
+        cls = type(self)
+        errors = self.program.uncaught_errors()
+        cls.browser.close()
+        cls.browser = Browser(WIDTH, HEIGHT, profile=self.profile)
+        cls.program = Program(cls.browser)
+        self.browser = cls.browser
+        self.program = cls.program
+        self.browser.navigate(self.site.url)
+        self.program.wait_shown('FrmTempConv')
+        # Rate 42.5, teal (3), Russian (1).
+        self.assertEqual(self.program.stored_settings(),
+                         bytes.fromhex('0000000000404540 0000 03 00 01 00 00 00 00'))
+        self.assertEqual(self.widget('Vixod')['text'], 'Выход')
+        self.assertEqual(errors, [])
+
+    def test_09_help_shows_its_cyrillic_text(self):
         self.click('Image1')
-        help_window = self.wait_shown('frmPom')
+        help_window = self.program.wait_shown('frmPom')
         self.assertTrue(help_window['visible'])
         with open(HELP_FILE, 'rb') as file:
             expected = file.read().decode('cp1251').replace('\r\n', '\n').rstrip('\n')
         self.assertEqual(self.widget('frmPom/textwqw')['text'].rstrip('\n'), expected)
         self.click('frmPom/ok1')
-        self.wait_gone('frmPom')
+        self.program.wait_gone('frmPom')
 
-    def test_8_about_then_exit_ends_the_program_and_keeps_the_settings(self):
-        stored = self.stored_settings()
+    def test_10_about_then_exit_ends_the_program_and_keeps_the_settings(self):
+        stored = self.program.stored_settings()
         self.click('btnAbout')
-        self.wait_shown('frmSubform')
+        self.program.wait_shown('frmSubform')
         self.click('frmSubform/Button1')
-        self.wait_gone('frmSubform')
+        self.program.wait_gone('frmSubform')
         self.click('Vixod')
-        self.assertIn('Vemo3 has ended', self.wait_ended())
-        self.assertEqual(self.stored_settings(), stored)
+        self.assertIn('Vemo3 has ended', self.program.wait_ended())
+        self.assertEqual(self.program.stored_settings(), stored)
 
-    def test_9_without_its_server_the_page_starts_again_with_the_settings(self):
-        stored = self.stored_settings()
+    def test_11_without_its_server_the_page_starts_again_with_the_settings(self):
+        stored = self.program.stored_settings()
         self.browser.wait_for("navigator.serviceWorker.controller && "
-                              "caches.match('vemo3.wasm').then(kept => !!kept)")
+                              "caches.has('vemo3-' + vemo3.version)")
+        # Only the service worker may answer: nothing from the browser's HTTP cache.
+        self.browser.send('Network.clearBrowserCache')
         self.site.close()
         self.start_again()
-        self.assertEqual(self.stored_settings(), stored)
+        self.assertEqual(self.program.stored_settings(), stored)
 
 
 if __name__ == '__main__':

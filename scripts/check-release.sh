@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the Debian packages of a release (scripts/release.sh, scripts/debian-build.sh) as a
+# distribution would:
+#   lintian on the source package and both builds together, every tag shown (--pedantic,
+#     --display-info, --display-experimental, and the overrides with their reasons): an error or
+#     a warning fails;
+#   each .deb unpacked and its tree checked (packaging/check-package.sh): files, desktop entry,
+#     AppStream, icons, changelog, the launcher's first and later starts, the dependencies;
+#   autopkgtest: the package's own tests (debian/tests) run on the amd64 package installed in a
+#     bare Debian 12 system of their own (scripts/debian-chroot.sh test), where only what the
+#     package and its tests declare is installed.
+# Usage: scripts/check-release.sh
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DEBIAN="${DEBIAN_BUILD_DIR:-$ROOT/build-debian}"
+"$ROOT/scripts/setup.sh" debian
+version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"  # of the package
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+echo "== lintian on the source package and on the amd64 and arm64 builds"
+# Each .changes on its own, so that each gets its own checks too. An overridden tag is shown with
+# its reason and fails nothing; lintian counts it for --fail-on warning, so warnings are looked
+# for in its output.
+for changes in "vemo3_${version}_source.changes" "vemo3_${version}_amd64.changes" \
+               "vemo3_${version}_arm64.changes"; do
+    echo "lintian $changes:"
+    status=0
+    lintian --pedantic --display-info --display-experimental --show-overrides \
+        --tag-display-limit 0 --fail-on error "$DEBIAN/$changes" >"$scratch/lintian" 2>&1 ||
+        status=$?
+    grep -v '^running with root privileges' "$scratch/lintian" | sed 's/^/  /'
+    if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$scratch/lintian"; then
+        echo "lintian reports errors or warnings on $changes" >&2
+        exit 1
+    fi
+done
+echo "lintian: no error and no warning"
+
+for arch in amd64 arm64; do
+    echo "== the $arch package's tree"
+    "$ROOT/packaging/check-package.sh" "$DEBIAN/vemo3_${version}_$arch.deb"
+done
+
+echo "== autopkgtest: the installed amd64 package in a bare Debian 12 system"
+testbed="$("$ROOT/scripts/debian-chroot.sh" test)"
+status=0
+# -U: the bare system holds no package lists; apt fetches them from the archive it was made from.
+autopkgtest -U --output-dir "$scratch/autopkgtest" --summary-file "$scratch/summary" \
+    "$DEBIAN/vemo3_${version}_amd64.deb" "$DEBIAN/vemo3_$version.dsc" \
+    -- unshare --release bookworm --arch amd64 --tarball "$testbed" >"$scratch/log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    cat "$scratch/log"
+    echo "autopkgtest failed (exit code $status)" >&2
+    exit 1
+fi
+# What each test said of itself, and autopkgtest's verdict.
+grep -E 'first start, six conversions|^help files: ' "$scratch/log" | sort -u | sed 's/^/  /'
+echo "autopkgtest summary:"
+sed 's/^/  /' "$scratch/summary"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Vemo3's Debian packages as Debian builds its own: the source package, made from the
+# commit checked out (scripts/source-tarball.sh), built by sbuild in a throwaway copy of a clean
+# Debian 12 system that holds nothing but the build dependencies (scripts/debian-chroot.sh). The
+# amd64 build runs the package's own tests; the arm64 package is cross-built from the same source
+# package, without them. Leaves in build-debian/ (or $DEBIAN_BUILD_DIR):
+#   vemo3-<version>.tar.gz                      the commit's source (scripts/source-tarball.sh)
+#   vemo3_<version>.orig.tar.gz                 the same bytes, as the source package names them
+#   vemo3_<package>.dsc, .debian.tar.xz         the source package (<package>: <version>-<revision>)
+#   vemo3_<package>_source.changes              its upload description
+#   vemo3_<package>_<arch>.deb                  the package, with -dbgsym beside it
+#   vemo3_<package>_<arch>.changes, .buildinfo  the build's description and environment
+#   vemo3_<package>_<arch>.build                sbuild's whole log
+# Usage: scripts/debian-build.sh [amd64] [arm64]      (both by default)
+#        DEB_BUILD_OPTIONS=nocheck skips the tests of the amd64 build too.
+# Needs scripts/setup.sh debian (sbuild, mmdebstrap and a subordinate id range for the user).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+OUT="${DEBIAN_BUILD_DIR:-$ROOT/build-debian}"
+arches=("$@")
+((${#arches[@]})) || arches=(amd64 arm64)
+for arch in "${arches[@]}"; do
+    case "$arch" in
+        amd64 | arm64) ;;
+        *) echo "usage: $0 [amd64] [arm64]" >&2; exit 2 ;;
+    esac
+done
+"$ROOT/scripts/setup.sh" debian
+chroot="$("$ROOT/scripts/debian-chroot.sh" build)"
+# dpkg takes the time of the packages' files from debian/changelog, as for every Debian package:
+# anyone who builds the source package gets the same bytes without knowing more than it says.
+unset SOURCE_DATE_EPOCH
+
+mkdir -p "$OUT"
+version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+for arch in "${arches[@]}"; do
+    rm -f "$OUT"/*_"$version"_"$arch".*
+done
+
+echo "== the source package"
+"$ROOT/scripts/debian-source.sh" "$OUT" >/dev/null
+(cd "$OUT" && ls vemo3-"${version%-*}".tar.gz vemo3_"${version%-*}".orig.tar.gz vemo3_"$version".* \
+                  vemo3_"$version"_source.changes)
+
+# The test summary of dh_auto_test and sbuild's own summary, from the whole log.
+summary() {
+    awk '/tests passed|tests failed/ { print }
+         /^\| Summary/ { summary = 1 }
+         summary && /^(Status|Build-Time|Build-Space|Package-Time|Host Architecture):/ { print }' "$1"
+}
+for arch in "${arches[@]}"; do
+    options=()
+    if [ "$arch" = amd64 ]; then
+        case " ${DEB_BUILD_OPTIONS:-} " in
+            *" nocheck "*) tests="the package's tests skipped (nocheck)" ;;
+            *) tests="the package's tests included" ;;
+        esac
+        echo "== sbuild: vemo3 $version for amd64 in a clean Debian 12 system, $tests"
+    else
+        echo "== sbuild: vemo3 $version cross-built for $arch in the same system"
+        options=(--host="$arch" --profiles=cross,nocheck)
+    fi
+    start="$SECONDS"
+    log="$OUT/vemo3_${version}_$arch.build"
+    # Each line of the build says which one it comes from.
+    if ! DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} $([ "$arch" = amd64 ] || echo nocheck)" \
+            sbuild --chroot-mode=unshare --chroot="$chroot" --dist=bookworm --arch-any \
+            --no-arch-all --no-source --no-run-lintian --no-run-autopkgtest --no-run-piuparts \
+            --no-apt-update --no-apt-upgrade --no-apt-distupgrade \
+            --jobs="$(nproc)" --build-dir="$OUT" --nolog "${options[@]}" \
+            "$OUT/vemo3_$version.dsc" >"$log" 2>&1; then
+        tail -n 80 "$log" | sed "s/^/[sbuild $arch] /"
+        echo "sbuild failed for $arch; the whole log: $log" >&2
+        exit 1
+    fi
+    summary "$log" | sed "s/^/[sbuild $arch] /"
+    echo "$arch built in $((SECONDS - start)) s: $(cd "$OUT" && ls vemo3*_"$version"_"$arch".deb | tr '\n' ' ')"
+done

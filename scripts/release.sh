@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes a release of the commit checked out, into dist/ (or $VEMO_DIST_DIR):
+#   vemo3-<version>.tar.gz                 the source, every tracked file (git archive)
+#   vemo3_<version>.orig.tar.gz,           the Debian source package: the same tarball by the name
+#     vemo3_<package>.dsc, .debian.tar.xz    it has there, debian/ and the description that holds
+#     vemo3_<package>_source.changes         them together; with its upload description
+#   vemo3_<package>_amd64.deb, _arm64.deb  the Debian packages, built from that source package by
+#                                            sbuild in a clean Debian 12 system (<package> is
+#                                            <version>-<Debian revision>)
+#   Vemo3-<version>-setup.exe, -windows.zip  the Windows installer and the same files as a zip
+#   Vemo3-<version>-web.zip                the web site, to unpack onto a server
+#   SHA256SUMS                             the SHA-256 of each of them
+# Every file is the same, byte for byte, whoever makes it from the same commit, wherever and
+# whenever (scripts/reproducible.sh checks it): dates come from the commit, or for the Debian
+# packages from debian/changelog, never from the clock. A release is of a commit: changes that
+# are not committed stop it.
+# Usage: scripts/release.sh         (DEB_BUILD_OPTIONS=nocheck skips the package's own tests)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DIST="${VEMO_DIST_DIR:-$ROOT/dist}"
+if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=normal)" ]; then
+    git -C "$ROOT" status --short >&2
+    echo "The work tree has changes that are not committed: a release is of a commit." >&2
+    exit 1
+fi
+# The build folders are the clone's own, where scripts/reproducible.sh looks for them.
+unset DEBIAN_BUILD_DIR WINDOWS_BUILD_DIR WEB_BUILD_DIR
+SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
+# The Windows and web build folders are built afresh when they hold another commit's time.
+VEMO_RELEASE=1
+export SOURCE_DATE_EPOCH VEMO_RELEASE
+package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+version="${package%-*}"
+echo "== release $version of $(git -C "$ROOT" rev-parse HEAD), dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC')"
+rm -rf "$DIST"
+mkdir -p "$DIST"
+
+# Each line of the builds' output says which build it comes from.
+labelled="$ROOT/scripts/labelled.sh"
+"$ROOT/scripts/source-tarball.sh" "$DIST" >/dev/null
+"$labelled" debian "$ROOT/scripts/debian-build.sh" amd64 arm64
+debian="$ROOT/build-debian"
+cp "$debian/vemo3_$version.orig.tar.gz" "$debian/vemo3_$package.dsc" \
+    "$debian/vemo3_$package.debian.tar.xz" "$debian/vemo3_${package}_source.changes" \
+    "$debian/vemo3_${package}_amd64.deb" "$debian/vemo3_${package}_arm64.deb" "$DIST/"
+
+"$labelled" windows "$ROOT/scripts/windows-build.sh"
+windows="$ROOT/build-windows"
+cp "$windows/Vemo3-$version-setup.exe" "$windows/Vemo3-$version-windows.zip" "$DIST/"
+
+"$labelled" web "$ROOT/scripts/web-build.sh"
+cp "$ROOT/build-web/Vemo3-$version-web.zip" "$DIST/"
+
+(cd "$DIST" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |
+     xargs sha256sum >SHA256SUMS)
+echo "== $DIST/SHA256SUMS"
+cat "$DIST/SHA256SUMS"

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds every file of a release a second time and compares it, byte for byte, with the release
+# that scripts/release.sh made (dist/ and the build folders it came from). The second build starts
+# from the release's own source (the .dsc, or the source tarball unpacked), without the tests, and
+# differs from the first in all that a build may not depend on, as reprotest applies it:
+#   the build folder's path (and the path of the sources), the time (a day and an hour later, by
+#   faketime), the umask (0002 against 0022), the locale (ru_RU.UTF-8 against C.UTF-8), the time
+#   zone (GMT-14 against GMT+12 or UTC), the order in which folders list their files (disorderfs),
+#   the home folder, the host and domain name (set here: reprotest's own way needs a user
+#   namespace, which a process in a chroot may not make), the kernel's name for the CPU,
+#   address-space randomisation, and an extra entry in PATH and in the environment.
+# The Debian packages (with their debug symbols) are built by reprotest in the same clean
+# Debian 12 system as the first time, the Windows files and the web site on this machine. Any
+# difference fails, with diffoscope's report of it.
+# Usage: scripts/reproducible.sh
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The second builds run in namespaces of their own: another host and domain name, and the mounts
+# that the clean system needs, which end with it whatever happens.
+if [ -z "${VEMO_SECOND_BUILD:-}" ]; then
+    exec unshare --mount --uts --propagation private -- env VEMO_SECOND_BUILD=1 "$0" "$@"
+fi
+hostname vemo3-second-build
+domainname second-build.invalid
+DIST="${VEMO_DIST_DIR:-$ROOT/dist}"
+DEBIAN="$ROOT/build-debian"
+CACHE="${XDG_CACHE_HOME:-$HOME/.cache}"
+"$ROOT/scripts/setup.sh" debian
+package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+version="${package%-*}"
+[ -f "$DIST/SHA256SUMS" ] || { echo "no release in $DIST: run scripts/release.sh first" >&2; exit 1; }
+# The release is of the commit that git archive wrote into the source tarball; the second build is
+# of the same, with its time.
+# (It reads the tar's first record only: gzip is not in a pipe, where it would die of SIGPIPE.)
+release="$(git get-tar-commit-id < <(gzip -dc "$DIST/vemo3-$version.tar.gz" 2>/dev/null))"
+if [ "$release" != "$(git -C "$ROOT" rev-parse HEAD)" ]; then
+    echo "$DIST holds a release of $release, the clone is at $(git -C "$ROOT" rev-parse HEAD):" \
+         "run scripts/release.sh again" >&2
+    exit 1
+fi
+SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
+export SOURCE_DATE_EPOCH
+
+work="$(mktemp -d /tmp/vemo3-second-build.XXXXXX)"
+chroot="$work/chroot"
+cleanup() {
+    umount -R "$chroot/dev" "$chroot/proc" 2>/dev/null || true
+    rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+
+# What the second build varies, in reprotest's words. Not varied: the number of CPUs (on two, the
+# second build would take twice as long on one) and the user (it needs a second account with
+# sudo rights).
+VARY="-all,+environment,+build_path,+kernel,+aslr,+time,+fileordering,+home,+locales,+exec_path"
+VARY+=",+timezone,+umask,time.faketimes+=+1days+1hours,locales.locale+=ru_RU.UTF-8"
+failed=()
+
+# compare NAME CONTROL_FOLDER ARTIFACTS BUILD_COMMAND SOURCE [VIRTUAL_SERVER...]
+# CONTROL_FOLDER/source-root holds the first build's ARTIFACTS (a shell pattern, relative to the
+# source's root); reprotest makes them again from SOURCE with BUILD_COMMAND.
+compare() {
+    local name="$1" control="$2" artifacts="$3" command="$4" source="$5" start="$SECONDS"
+    shift 5
+    echo "== $name: the second build, and its bytes against the first"
+    if reprotest --verbosity 1 --min-cpus "$(nproc)" --vary="$VARY" --control-build "$control" \
+            --store-dir "$work/store-$name" --diffoscope-arg=--exclude-directory-metadata=yes \
+            --diffoscope-arg=--max-text-report-size=262144 \
+            -c "$command" "$source" "$artifacts" -- "$@" >"$work/$name.log" 2>&1; then
+        grep -E 'variation:' "$work/$name.log" | sed "s/^INFO:reprotest.build:/  [second build: $name] /"
+        (cd "$control/source-root" && find . -type f -printf '%P\n' | sort | xargs sha256sum |
+             sed 's/^/  the same: /')
+        echo "$name: reproducible ($((SECONDS - start)) s)"
+    else
+        sed "s/^/[second build: $name] /" "$work/$name.log"
+        echo "$name: NOT reproducible (the report above)"
+        return 1
+    fi
+}
+
+# control NAME FOLDER PATTERN...: the first build's files, which PATTERN names in FOLDER, copied
+# as reprotest expects them, by their path under source-root/; prints where.
+control() {
+    local control="$work/control-$1" folder="$2"
+    shift 2
+    mkdir -p "$control/source-root"
+    # The patterns are globs of file names without spaces, to be expanded in FOLDER.
+    # shellcheck disable=SC2068
+    (cd "$folder" && cp --parents -a $@ "$control/source-root/")
+    echo "$control"
+}
+
+# The source tarball and the Debian source package: made again at another path, a day later, with
+# another umask, locale and time zone.
+echo "== the source tarball and the Debian source package, made again"
+mkdir -p "$work/source-again"
+(
+    cd "$work/source-again"
+    umask 0002
+    LC_ALL=ru_RU.UTF-8 TZ=GMT-14 NO_FAKE_STAT=1 faketime +1days+1hours \
+        "$ROOT/scripts/debian-source.sh" "$work/source-again" >/dev/null
+)
+for file in "vemo3-$version.tar.gz" "vemo3_$version.orig.tar.gz" "vemo3_$package.dsc" \
+            "vemo3_$package.debian.tar.xz" "vemo3_${package}_source.changes"; do
+    if cmp -s "$DIST/$file" "$work/source-again/$file"; then
+        echo "  the same: $(cd "$DIST" && sha256sum "$file")"
+    else
+        diffoscope --max-text-report-size=262144 "$DIST/$file" "$work/source-again/$file" || true
+        failed+=("$file")
+    fi
+done
+
+# The Debian packages: reprotest in a copy of the clean system the first build used, with what
+# the variations need (faketime, disorderfs, the locales), its own /proc and the machine's
+# devices (/dev/fuse for disorderfs). The source package goes in alone.
+mkdir -p "$chroot" "$work/dsc"
+tar -C "$chroot" -xf "$("$ROOT/scripts/debian-chroot.sh" repro)"
+cp "$DIST/vemo3_$version.orig.tar.gz" "$DIST/vemo3_$package.dsc" \
+    "$DIST/vemo3_$package.debian.tar.xz" "$work/dsc/"
+mount -t proc proc "$chroot/proc"
+mount --rbind /dev "$chroot/dev"
+# The folder's own name varies with the build's path, as in reprotest's own recipe. The packages'
+# time is debian/changelog's, as in every Debian build, not the commit's.
+build_deb() {
+    echo "unset SOURCE_DATE_EPOCH && dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" &&" \
+         "cd \"\$(basename \"\$PWD\")\" &&" \
+         "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b $1"
+}
+compare debian-amd64 "$(control debian-amd64 "$DEBIAN" "vemo3*_${package}_amd64.deb")" \
+    "*_amd64.deb" "$(build_deb -Pnocheck)" "$work/dsc" chroot "$chroot" ||
+    failed+=("the amd64 package")
+compare debian-arm64 "$(control debian-arm64 "$DEBIAN" "vemo3*_${package}_arm64.deb")" \
+    "*_arm64.deb" "$(build_deb "-aarm64 -Pcross,nocheck")" "$work/dsc" chroot "$chroot" ||
+    failed+=("the arm64 package")
+
+# Windows and the web: reprotest on this machine, from the source tarball unpacked; the static Qt
+# builds come from the cache, which the home folder's variation must not hide.
+tar -C "$work" -xzf "$DIST/vemo3-$version.tar.gz"
+source="$work/vemo3-$version"
+artifacts="build-windows/Vemo3-$version-setup.exe build-windows/Vemo3-$version-windows.zip"
+artifacts+=" build-windows/Vemo3/vemo3.exe"
+compare windows "$(control windows "$ROOT" "$artifacts")" "$artifacts" \
+    "XDG_CACHE_HOME=$CACHE scripts/windows-build.sh" "$source" null || failed+=(Windows)
+artifacts="build-web/site build-web/Vemo3-$version-web.zip"
+compare web "$(control web "$ROOT" "$artifacts")" "$artifacts" \
+    "XDG_CACHE_HOME=$CACHE scripts/web-build.sh" "$source" null || failed+=(web)
+
+if ((${#failed[@]})); then
+    echo "Not reproducible: ${failed[*]}" >&2
+    exit 1
+fi
+echo "Every file of the release is the same in a second build."
