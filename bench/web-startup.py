@@ -60,10 +60,17 @@ def prepare(browser, sites):
     browser.wait_for("!document.getElementById('restart').hidden || (%s)" % widget_shown('@modal'))
     browser.key('Enter', 'Enter', 13, '\r')
     browser.wait_for("!document.getElementById('restart').hidden")
-    # Each site kept by its worker, and started from there twice, as later visits are.
+    # Each site kept by its worker, and started from there twice, as later visits are. A worker
+    # whose download broke off gives up until the next visit, as a user's does.
     for site in sites.values():
-        visit(browser, site.url, first=False)
-        browser.wait_for(KEPT, timeout=120)
+        for attempt in range(5):
+            visit(browser, site.url, first=False)
+            try:
+                browser.wait_for(KEPT, timeout=30)
+                break
+            except AssertionError:
+                if attempt == 4:
+                    raise
         for _ in range(2):
             visit(browser, site.url, first=False)
 
