@@ -14,9 +14,17 @@ on its own site, in two kinds of visit:
 The medians, the converter against the yardstick in first visits, and the converter's return visit
 against its first are printed.
 
-    cmake --build build-web --target vemo3_site vemo3_bench_site
-    /usr/bin/python3 bench/web-startup.py [rounds, default 11] [build folder, default build-web]"""
+From 127.0.0.1 a download costs next to nothing, so by default the times are those of compiling
+and starting. With --line, the browser's network is that line (DevTools' network emulation: the
+speed down and up, and the round trip), and the server sends the files gzipped, as one set up for
+the site would: a first visit then also waits for its download, which a return visit, answered by
+the service worker, does not.
 
+    cmake --build build-web --target vemo3_site vemo3_bench_site
+    /usr/bin/python3 bench/web-startup.py [rounds, default 11] [build folder, default build-web]
+        [--line MBIT/S] [--rtt MS, default 40]"""
+
+import argparse
 import os
 import statistics
 import sys
@@ -52,21 +60,41 @@ def prepare(browser, sites):
     browser.wait_for("!document.getElementById('restart').hidden || (%s)" % widget_shown('@modal'))
     browser.key('Enter', 'Enter', 13, '\r')
     browser.wait_for("!document.getElementById('restart').hidden")
-    # Each site kept by its worker, and started from there twice, as later visits are.
+    # Each site kept by its worker, and started from there twice, as later visits are. A worker
+    # whose download broke off gives up until the next visit, as a user's does.
     for site in sites.values():
-        visit(browser, site.url, first=False)
-        browser.wait_for(KEPT, timeout=120)
+        for attempt in range(5):
+            visit(browser, site.url, first=False)
+            try:
+                browser.wait_for(KEPT, timeout=30)
+                break
+            except AssertionError:
+                if attempt == 4:
+                    raise
         for _ in range(2):
             visit(browser, site.url, first=False)
 
 
 def main():
-    rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 11
-    build = sys.argv[2] if len(sys.argv) > 2 else 'build-web'
-    sites = {'converter': Site(os.path.join(build, 'site')),
-             'empty window': Site(os.path.join(build, 'bench-site'))}
+    parser = argparse.ArgumentParser(description='The page\'s start against an empty Qt page.')
+    parser.add_argument('rounds', nargs='?', type=int, default=11)
+    parser.add_argument('build', nargs='?', default='build-web')
+    parser.add_argument('--line', type=float, help='the network\'s speed, Mbit/s')
+    parser.add_argument('--rtt', type=float, default=40, help='its round trip, ms')
+    arguments = parser.parse_args()
+    rounds, build, line = arguments.rounds, arguments.build, arguments.line is not None
+    sites = {'converter': Site(os.path.join(build, 'site'), compress=line),
+             'empty window': Site(os.path.join(build, 'bench-site'), compress=line)}
     browser = Browser(1280, 800)
     try:
+        if line:
+            bytes_per_second = arguments.line * 1e6 / 8
+            browser.send('Network.enable')
+            browser.send('Network.emulateNetworkConditions', offline=False,
+                         latency=arguments.rtt, downloadThroughput=bytes_per_second,
+                         uploadThroughput=bytes_per_second)
+            print('over a line of %g Mbit/s, round trip %g ms, files gzipped' % (
+                arguments.line, arguments.rtt))
         prepare(browser, sites)
         times = {(name, kind): [] for name in sites for kind in ('first', 'return')}
         for _ in range(rounds):

@@ -48,7 +48,11 @@ async function verified(response, name) {
   if (hex(await crypto.subtle.digest('SHA-256', bytes)) !== FILES[name]) {
     return null;
   }
+  // The bytes are the file itself, whatever the server compressed it with on the way: the reply
+  // kept says so, or a reader would take them for compressed bytes of another length.
   const headers = new Headers(response.headers);
+  headers.delete('Content-Encoding');
+  headers.set('Content-Length', String(bytes.byteLength));
   if (name.endsWith('.wasm')) {
     // The page compiles the program as it streams in, which wants WebAssembly's own type.
     headers.set('Content-Type', 'application/wasm');

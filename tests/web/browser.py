@@ -6,7 +6,9 @@ Chromium runs with a new, empty profile, so the browser's storage starts empty a
 and keeps it for the page's reloads until the browser is closed."""
 
 import base64
+import gzip
 import http.server
+import io
 import json
 import os
 import re
@@ -59,21 +61,50 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().copyfile(source, outputfile)
 
 
+class CompressingHandler(QuietHandler):
+    """Serves every file gzipped to a browser that accepts it, as a web server set up for the site
+    would: the transfer a visit over a real line costs."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if not os.path.isfile(path) or 'gzip' not in self.headers.get('Accept-Encoding', ''):
+            return super().send_head()
+        body = self.server.site.compressed(path)
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        reply = io.BytesIO(body)
+        reply.name = path  # a file to cut off (copyfile)
+        return reply
+
+
 class Site:
     """A folder served on 127.0.0.1 at a free port, as any static web server would serve it. The
     folder can be replaced (a new version of the site), files can be cut off halfway, and the server
-    stopped and started again at the same address."""
+    stopped and started again at the same address. Compressed, it sends files gzipped."""
 
-    def __init__(self, folder, port=0):
+    def __init__(self, folder, port=0, compress=False):
         self.folder = folder
         self.cut = set()
         self.server = None
+        self.compress = compress
+        self._compressed = {}
         self._start(port)
+
+    def compressed(self, path):
+        """A file's bytes gzipped as web servers usually do (level 6), once per version of it."""
+        key = (path, os.stat(path).st_mtime_ns)
+        if key not in self._compressed:
+            with open(path, 'rb') as file:
+                self._compressed[key] = gzip.compress(file.read(), compresslevel=6, mtime=0)
+        return self._compressed[key]
 
     def _start(self, port):
         site = self
 
-        class Handler(QuietHandler):
+        class Handler(CompressingHandler if self.compress else QuietHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site.folder, **kwargs)
 

@@ -79,7 +79,8 @@ class Update(unittest.TestCase):
         cls.versions = {version_of(cls.v1): 'version 1', version_of(cls.v2): 'version 2'}
         cls.sizes = {name: os.path.getsize(os.path.join(folder, 'vemo3.wasm'))
                      for name, folder in (('version 1', cls.v1), ('version 2', cls.v2))}
-        cls.site = Site(cls.v1)
+        # Compressed, as a web server set up for the site sends it.
+        cls.site = Site(cls.v1, compress=True)
         cls.browser = Browser(1000, 600)
         cls.program = Program(cls.browser)
         cls.program.store_defaults_before_start()
@@ -125,6 +126,13 @@ class Update(unittest.TestCase):
         self.browser.wait_for("navigator.serviceWorker.controller && "
                               "caches.has('vemo3-' + vemo3.version)")
         self.assertEqual(self.kept(), ['version 1'])
+        # The program as kept: its own bytes, described as they are, not as the server sent them.
+        reply = self.browser.evaluate(
+            "caches.open('vemo3-' + vemo3.version).then(cache => cache.match('vemo3.wasm'))"
+            ".then(reply => reply.arrayBuffer().then(bytes => [bytes.byteLength,"
+            " reply.headers.get('Content-Encoding'), reply.headers.get('Content-Length')]))")
+        size = self.sizes['version 1']
+        self.assertEqual(reply, [size, None, str(size)])
 
     def test_2_version_2_cut_off_halfway_leaves_version_1_running_and_kept(self):
         self.online(self.v2, cut=['vemo3.wasm'])
