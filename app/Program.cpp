@@ -44,6 +44,8 @@ Program::Program() {
 }
 
 Program::~Program() {
+    // What follows a box still open would reach windows that are gone.
+    DiscardMessages();
     settings_.reset();
     help_.reset();
     about_.reset();
@@ -55,8 +57,13 @@ Program::~Program() {
 }
 
 int Program::Run() {
-    FrmTempConv->show();
+    ShowMainWindow();
     return RunEventLoop();
+}
+
+void Program::ShowMainWindow() {
+    // A box that start-up asked for is read first: the program shows itself once it is closed.
+    AfterMessages([] { FrmTempConv->show(); });
 }
 
 void ConfigureApplication() {

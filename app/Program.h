@@ -31,6 +31,8 @@ public:
 
     // Shows the main window and processes events until termination is requested.
     int Run();
+    // Shows the main window, once the boxes that start-up asked for have been closed.
+    void ShowMainWindow();
 
 private:
     Navigator navigator_;

@@ -86,12 +86,15 @@ void HelpWindow::ApplyFixedTexts(Language language) {
 }
 
 // Checking the help button while the history shows runs RPomClick, which comes back here and
-// shows the help text; the steps below then show it afresh, so it appears once.
+// shows the help text; the steps below then show it afresh, so it appears once. When that first
+// read ended in a box, they wait for it.
 void HelpWindow::ShowHelp() {
     SetChecked(RPom, true);
-    ClearText();
-    ShowAndFocus();
-    AppendFile(kHelpFile);
+    AfterMessages([this] {
+        ClearText();
+        ShowAndFocus();
+        AppendFile(kHelpFile);
+    });
 }
 
 void HelpWindow::RPomClick() {

@@ -125,15 +125,25 @@ void SettingsWindow::FormCreate() {
     try {
         LoadSettings({ColourIndex, LanguageFlag, NookrFlag, YesokrFlag});
     } catch (const IoError &) {
+        // The default file is written, and the end asked for, once the user has read the box.
         ShowMessage({QString::fromUtf8(kLoadFailure), QStringLiteral("ошибка ввода-вывода"),
-                     MessageIcon::Error});
-        CreateDefaults();
-        ColourIndex = 1;
-        LanguageFlag = 1;
-        NookrFlag = 0;
-        YesokrFlag = 0;
-        RequestTermination();
+                     MessageIcon::Error},
+                    [this] {
+                        CreateDefaults();
+                        ColourIndex = 1;
+                        LanguageFlag = 1;
+                        NookrFlag = 0;
+                        YesokrFlag = 0;
+                        RequestTermination();
+                        SelectStoredSettings();
+                    });
+        return;
     }
+    SelectStoredSettings();
+}
+
+// Selects the buttons of the settings in memory; their handlers apply them.
+void SettingsWindow::SelectStoredSettings() {
     QRadioButton *const colours[] = {rbtZel, RbtSin, RbtRoz, RbtOL, RbtSer, black};
     const int colour = ColourIndex >= 1 && ColourIndex < kBlackIndex ? ColourIndex : kBlackIndex;
     SetChecked(colours[colour - 1], true);

@@ -53,6 +53,7 @@ public:
     void btnOkin();      // store the colour and return to the converter
 
 private:
+    void SelectStoredSettings();
     void ApplyColour(int index);
     void ApplyLanguage(int language);
 

@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_WASM
 #include <emscripten.h>
+#include <qpa/qwindowsysteminterface.h>
 #endif
 
 namespace vemo {
@@ -39,10 +40,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-            const QWidget *window = static_cast<QWidget *>(watched)->window();
+            QWidget *window = static_cast<QWidget *>(watched)->window();
             if (!window->isActiveWindow()) {
-                // The press asked for the activation already; it is handled here.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                ActivateAtOnce(window);
             }
         }
         return false;
@@ -92,6 +92,18 @@ void ShowKeyboardFor([[maybe_unused]] const QWidget *field) {
 #ifdef Q_OS_WASM
     TellPage("vemoShowKeyboard", field);
 #endif
+}
+
+void ActivateAtOnce(QWidget *window) {
+#ifdef Q_OS_WASM
+    // Delivered now, not queued behind the input that the page hands Qt directly.
+    if (QWindow *handle = window->windowHandle()) {
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            handle, Qt::ActiveWindowFocusReason);
+        return;
+    }
+#endif
+    window->activateWindow();
 }
 
 void EndInPage() {

@@ -23,6 +23,11 @@ void PreparePlatform();
 void ShowKeyboardFor(const QWidget *field);
 void HideKeyboard();
 
+// Makes a window the active one, with its focus, before the next key or click is handled. On a
+// desktop the window system does that as it is asked; the browser's Qt takes the activation in
+// only after the input that follows it, which would then go to the window before.
+void ActivateAtOnce(QWidget *window);
+
 // In the browser, where the event loop never returns to main: ends the program by hiding its
 // windows and telling the page, which says so and offers to start it again (as a new page).
 // Nothing is destroyed: the runtime's exit would run the static destructors while Qt still has

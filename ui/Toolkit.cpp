@@ -12,6 +12,11 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <utility>
+
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -68,27 +73,153 @@ bool IsRadio(const QAbstractButton *control) {
     return qobject_cast<const QRadioButton *>(control) != nullptr;
 }
 
-}  // namespace
+// The boxes: the one open, and those waiting to show, each with the work that follows it. A request
+// for work alone (AfterMessages) waits among them without a box.
+struct Pending {
+    std::optional<Message> message;
+    std::function<void()> then;
+};
 
-void ShowMessage(const Message &message) {
-    if (Sink()) {
-        Sink()(message);
+struct Boxes {
+    QPointer<QMessageBox> open;
+    std::function<void()> afterOpen;
+    // The window that was active when the box opened; it is active again once the box closes.
+    QPointer<QWidget> activeBefore;
+    std::deque<Pending> waiting;
+    // While what follows a closed box runs, where the requests it makes go: in front of those that
+    // were waiting already. kAtTheEnd otherwise.
+    std::size_t insertAt = kAtTheEnd;
+    static constexpr std::size_t kAtTheEnd = static_cast<std::size_t>(-1);
+};
+
+Boxes &TheBoxes() {
+    static Boxes boxes;
+    return boxes;
+}
+
+void Open(Pending pending);
+
+// Runs what follows a closed box. It runs from the event loop, so nothing it throws may pass: the
+// default exception display shows it, in a box that takes its turn like any other.
+void RunFollowing(const std::function<void()> &work) {
+    if (!work) {
         return;
     }
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    {
-        QMessageBox box(
-            message.icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-            message.caption, message.text, QMessageBox::Ok);
-        box.exec();
+    Boxes &boxes = TheBoxes();
+    const std::size_t outer = std::exchange(boxes.insertAt, 0);
+    Guarded(work);
+    boxes.insertAt = outer;
+}
+
+// Shows the waiting boxes in turn, running the work between them, until a box is open or nothing
+// waits.
+void ShowWaiting() {
+    Boxes &boxes = TheBoxes();
+    while (!boxes.open && !boxes.waiting.empty()) {
+        Pending next = std::move(boxes.waiting.front());
+        boxes.waiting.pop_front();
+        if (next.message) {
+            Open(std::move(next));
+        } else {
+            RunFollowing(next.then);
+        }
     }
+}
+
+void Closed(QMessageBox *box) {
+    Boxes &boxes = TheBoxes();
+    if (boxes.open != box) {
+        return;
+    }
+    box->deleteLater();
+    boxes.open = nullptr;
+    const std::function<void()> then = std::exchange(boxes.afterOpen, {});
     // The window the box stood over is active again at once, as a desktop's window manager makes
-    // it, before the next click or key: the browser's Qt leaves no window active until a click,
-    // and activates the clicked one only after the keys that follow it, which are lost.
-    if (active && active->isVisible() && QApplication::activeWindow() != active) {
-        active->activateWindow();
+    // it, before the next click or key (the browser's Qt leaves no window active until a click).
+    if (QWidget *active = boxes.activeBefore; active && active->isVisible()) {
+        ActivateAtOnce(active);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RunFollowing(then);
+    ShowWaiting();
+}
+
+void Open(Pending pending) {
+    Boxes &boxes = TheBoxes();
+    const Message &message = *pending.message;
+    auto *box = new QMessageBox(
+        message.icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+        message.caption, message.text, QMessageBox::Ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    boxes.open = box;
+    boxes.afterOpen = std::move(pending.then);
+    // A box that opens as another closes stands over the window that one stood over.
+    if (QWidget *active = QApplication::activeWindow(); !qobject_cast<QMessageBox *>(active)) {
+        boxes.activeBefore = active;
+    }
+    // OK, Enter, Escape and the close box all end in finished.
+    QObject::connect(box, &QDialog::finished, box, [box] { Closed(box); });
+    box->show();
+}
+
+// Whether something already asked for has to come first: then the request waits its turn.
+bool SomethingComesFirst() {
+    const Boxes &boxes = TheBoxes();
+    if (boxes.open) {
+        return true;
+    }
+    return boxes.insertAt == Boxes::kAtTheEnd ? !boxes.waiting.empty() : boxes.insertAt > 0;
+}
+
+void Wait(Pending pending) {
+    Boxes &boxes = TheBoxes();
+    if (boxes.insertAt == Boxes::kAtTheEnd) {
+        boxes.waiting.push_back(std::move(pending));
+    } else {
+        boxes.waiting.insert(boxes.waiting.begin() + static_cast<std::ptrdiff_t>(boxes.insertAt++),
+                             std::move(pending));
+    }
+}
+
+}  // namespace
+
+void ShowMessage(const Message &message, std::function<void()> then) {
+    if (Sink()) {
+        Sink()(message);
+        if (then) {
+            then();
+        }
+        return;
+    }
+    Pending pending{message, std::move(then)};
+    if (SomethingComesFirst()) {
+        Wait(std::move(pending));
+    } else {
+        Open(std::move(pending));
+    }
+}
+
+void AfterMessages(std::function<void()> work) {
+    if (SomethingComesFirst()) {
+        Wait({std::nullopt, std::move(work)});
+    } else if (work) {
+        work();
+    }
+}
+
+bool MessagesPending() {
+    const Boxes &boxes = TheBoxes();
+    return boxes.open || !boxes.waiting.empty();
+}
+
+void DiscardMessages() {
+    Boxes &boxes = TheBoxes();
+    boxes.waiting.clear();
+    boxes.afterOpen = {};
+    if (QMessageBox *box = boxes.open) {
+        boxes.open = nullptr;
+        QObject::disconnect(box, nullptr, nullptr, nullptr);
+        delete box;
+    }
 }
 
 MessageSink SetMessageSink(MessageSink sink) {

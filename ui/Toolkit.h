@@ -9,6 +9,9 @@
 // - Default exception display: Guarded runs a handler and shows whatever escapes it in a box.
 // - Termination request: posted to the event loop, honoured as soon as the loop runs.
 // - Message boxes: every box goes through ShowMessage, which tests redirect with SetMessageSink.
+//   No box waits: ShowMessage returns at once, and the work that follows a box is handed to it
+//   and runs when the box has been closed. Nothing waits inside a handler, so no event loop ever
+//   runs inside another (which the browser could not do without instrumenting the whole program).
 // - The controls' look: the desktop's own on Windows, the same everywhere else (UsePlatformStyle).
 #pragma once
 
@@ -31,8 +34,23 @@ struct Message {
 
 using MessageSink = std::function<void(const Message &)>;
 
-// Shows a modal box with an OK button, or hands the message to the sink when one is set.
-void ShowMessage(const Message &message);
+// Shows a box with an OK button that holds the input of every window of the program, and returns
+// at once. `then`, the work that follows the box, runs when the box has been closed; an exception
+// it throws goes to the default exception display. Boxes show one at a time: a box asked for while
+// another is open waits for it, and what follows a box (its `then`, and any box or work that asks
+// for) comes before whatever was waiting already, just as it would if each box waited for its OK.
+// With a sink set, the sink takes the message and `then` runs at once, as if the box had been
+// closed at once; its exceptions then reach the caller.
+void ShowMessage(const Message &message, std::function<void()> then = {});
+// Runs `work` after the boxes asked for so far: at once when none is open or waiting (its
+// exceptions then reach the caller), otherwise in turn with them, as ShowMessage's `then` does.
+// For work that follows a box shown further down in the call, in a handler that cannot see it.
+void AfterMessages(std::function<void()> work);
+// Whether a box is open, or waiting to show.
+bool MessagesPending();
+// Closes the box that is open and drops those waiting, with what follows them: for the end of the
+// program, when the windows that such work would touch go.
+void DiscardMessages();
 // Replaces where messages go (an empty sink restores real boxes); returns the previous sink.
 MessageSink SetMessageSink(MessageSink sink);
 

@@ -13,6 +13,7 @@
 #include "help/HelpWindow.h"
 #include "settings/SettingsWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/ui/OpenBox.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -90,6 +91,60 @@ TEST_F(StartUp, ModesSpeakRussianWhileNoLanguageButtonIsChecked) {
     QTest::mouseClick(FrmTempConv->radTime, Qt::LeftButton);
     EXPECT_EQ(FrmTempConv->ibiTempData->text(), QStringLiteral("Введите время :"));
     EXPECT_EQ(FrmTempConv->TimeChastoMin->text(), QStringLiteral("Перевод ЧАСОВ в &МИНУТЫ"));
+}
+
+// Start-up's box waits for nobody: the program goes on to its event loop. What follows the box, the
+// default file and the end, comes only once the user has closed it, and the converter shows after
+// it, as it would if start-up had waited for the OK.
+TEST_F(StartUp, WithoutSettingsTheBoxComesFirstAndTheDefaultsAndTheEndAfterIt) {
+    SetMessageSink({});
+    const int before = TerminationRequests();
+    Start();
+    program_->ShowMainWindow();
+    const QMessageBox *box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("ошибка ввода-вывода"));
+    EXPECT_FALSE(QFile::exists(QString::fromLatin1(kSettingsFileName)));
+    EXPECT_EQ(TerminationRequests(), before);
+    EXPECT_FALSE(FrmTempConv->isVisible());
+    EXPECT_FALSE(frmNastroici->rus->isChecked());
+
+    ASSERT_TRUE(PressOk());
+    QFile file(QString::fromLatin1(kSettingsFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), DefaultSettingsBytes());
+    EXPECT_EQ(TerminationRequests(), before + 1);
+    EXPECT_TRUE(frmNastroici->rus->isChecked());
+    EXPECT_EQ(FrmTempConv->Vixod->text(), QStringLiteral("Выход"));
+    EXPECT_TRUE(FrmTempConv->isVisible());
+    EXPECT_EQ(OpenBox(), nullptr);
+}
+
+// When the default file cannot be written either, its failure is shown in a second box, after the
+// first; the converter shows after both, with the texts of its layout, and the program goes on.
+TEST_F(StartUp, WhenTheDefaultsCannotBeWrittenTheirErrorFollowsTheFirstBox) {
+    const QString settings = QString::fromLatin1(kSettingsFileName);
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(DefaultSettingsBytes().left(12));
+    }
+    QFile::setPermissions(settings, QFile::ReadOwner);
+    SetMessageSink({});
+    const int before = TerminationRequests();
+    Start();
+    program_->ShowMainWindow();
+    ASSERT_NE(OpenBox(), nullptr);
+    EXPECT_EQ(OpenBox()->windowTitle(), QStringLiteral("ошибка ввода-вывода"));
+    ASSERT_TRUE(PressOk());
+    ASSERT_NE(OpenBox(), nullptr);
+    EXPECT_EQ(OpenBox()->windowTitle(), QStringLiteral("Vemo3"));
+    EXPECT_FALSE(FrmTempConv->isVisible());
+    ASSERT_TRUE(PressOk());
+    EXPECT_TRUE(FrmTempConv->isVisible());
+    EXPECT_EQ(FrmTempConv->Vixod->text(), QString());
+    EXPECT_EQ(TerminationRequests(), before);
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(StartUp, ExitAndTheMainCloseBoxRequestTermination) {

@@ -17,6 +17,7 @@
 
 #include "converter/ConverterWindow.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/ui/OpenBox.h"
 #include "ui/Layout.h"
 
 namespace vemo {
@@ -173,6 +174,27 @@ TEST_P(MissingHelp, IsReportedForEveryReadAndLeavesTheWindowOpenAndEmpty) {
 INSTANTIATE_TEST_SUITE_P(Help, MissingHelp,
                          testing::Values(MissingCase{"HelpShowing", false, 1},
                                          MissingCase{"HistoryShowing", true, 2}));
+
+// The same with real boxes, which wait for nobody: the second read, and its box, come only after
+// the first box has been closed.
+TEST_F(Help, TwoFailedReadsShowTheirBoxesOneAfterTheOther) {
+    PutBoth();
+    Click(FrmTempConv->Image1);
+    Click(frmPom->Rist);
+    std::remove("ReadMe.vemo");
+    SetMessageSink({});
+    Click(FrmTempConv->Image1);
+    for (int box = 0; box < 2; ++box) {
+        SCOPED_TRACE(box);
+        ASSERT_NE(OpenBox(), nullptr);
+        EXPECT_EQ(OpenBox()->text(), QStringLiteral("файл ReadMe.vemo, повреждён или отсутствует"));
+        EXPECT_TRUE(frmPom->RPom->isChecked());
+        ASSERT_TRUE(PressOk());
+    }
+    EXPECT_EQ(OpenBox(), nullptr);
+    EXPECT_TRUE(frmPom->isVisible());
+    EXPECT_EQ(Text(), QString());
+}
 
 TEST_F(Help, MissingHistoryIsReportedAndLeavesTheTextEmpty) {
     Put("ReadMe.vemo", kHelpBytes);

@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/ui/OpenBox.h"
 
 namespace vemo {
 namespace {
@@ -108,6 +113,105 @@ TEST(Guarded, ShowsWhatEscapesAndStopsThere) {
     EXPECT_FALSE(after);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("too big"));
+}
+
+// Real boxes: none waits, and what follows each runs when it is closed, in the order a box that
+// waited for its OK would give.
+class Boxes : public testing::Test {
+protected:
+    void SetUp() override { previous_ = SetMessageSink({}); }
+    void TearDown() override {
+        DiscardMessages();
+        SetMessageSink(previous_);
+    }
+    // Shows a box whose text is its name and which, when closed, logs its name and does `then`.
+    void Show(const std::string &name, std::function<void()> then = {}) {
+        ShowMessage({QString::fromStdString(name), QStringLiteral("caption"), MessageIcon::Error},
+                    [this, name, then] {
+                        log_.push_back(name);
+                        if (then) {
+                            then();
+                        }
+                    });
+    }
+    static std::string OpenText() {
+        const QMessageBox *box = OpenBox();
+        return box ? box->text().toStdString() : std::string("none");
+    }
+    std::vector<std::string> log_;
+    MessageSink previous_;
+};
+
+TEST_F(Boxes, ReturnAtOnceAndWhatFollowsRunsWhenTheBoxIsClosed) {
+    Show("a");
+    const QMessageBox *box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("caption"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_TRUE(MessagesPending());
+    EXPECT_TRUE(log_.empty());
+    ASSERT_TRUE(PressOk());
+    EXPECT_EQ(log_, std::vector<std::string>{"a"});
+    EXPECT_EQ(OpenText(), "none");
+    EXPECT_FALSE(MessagesPending());
+}
+
+TEST_F(Boxes, ShowOneAtATimeWhatFollowsABoxBeforeWhatWaitedAlready) {
+    Show("a", [this] { Show("a2"); });
+    Show("b");
+    AfterMessages([this] { log_.push_back("work"); });
+    const std::pair<const char *, std::vector<std::string>> steps[] = {
+        {"a", {}},
+        {"a2", {"a"}},
+        {"b", {"a", "a2"}},
+        {"none", {"a", "a2", "b", "work"}},
+    };
+    for (const auto &[open, log] : steps) {
+        SCOPED_TRACE(open);
+        EXPECT_EQ(OpenText(), open);
+        EXPECT_EQ(log_, log);
+        PressOk();
+    }
+}
+
+TEST_F(Boxes, WorkThatFollowsABoxAndFailsIsShownInItsTurn) {
+    Show("a", [] { throw std::overflow_error("too big"); });
+    AfterMessages([this] { log_.push_back("work"); });
+    ASSERT_TRUE(PressOk());
+    EXPECT_EQ(OpenText(), "too big");
+    EXPECT_EQ(log_, std::vector<std::string>{"a"});
+    ASSERT_TRUE(PressOk());
+    EXPECT_EQ(log_, (std::vector<std::string>{"a", "work"}));
+}
+
+TEST_F(Boxes, WithNoBoxWorkRunsAtOnceAndItsExceptionReachesTheCaller) {
+    AfterMessages([this] { log_.push_back("work"); });
+    EXPECT_EQ(log_, std::vector<std::string>{"work"});
+    EXPECT_THROW(AfterMessages([] { throw std::overflow_error("too big"); }), std::overflow_error);
+    EXPECT_EQ(OpenText(), "none");
+}
+
+TEST_F(Boxes, ASinkAnswersAtOnce) {
+    std::vector<Message> messages;
+    SetMessageSink([&messages](const Message &m) { messages.push_back(m); });
+    Show("a");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(log_, std::vector<std::string>{"a"});
+    EXPECT_THROW(ShowMessage({}, [] { throw std::overflow_error("too big"); }),
+                 std::overflow_error);
+    EXPECT_EQ(OpenText(), "none");
+}
+
+TEST_F(Boxes, DiscardedBoxesCloseAndWhatFollowsThemNeverRuns) {
+    Show("a");
+    Show("b");
+    DiscardMessages();
+    EXPECT_EQ(OpenText(), "none");
+    EXPECT_FALSE(MessagesPending());
+    Show("c");
+    ASSERT_TRUE(PressOk());
+    EXPECT_EQ(log_, std::vector<std::string>{"c"});
 }
 
 // The controls' look, as the program reports it (the test programs set it up as vemo3 does). On
