@@ -157,6 +157,26 @@ TEST_F(Boxes, ReturnAtOnceAndWhatFollowsRunsWhenTheBoxIsClosed) {
     EXPECT_FALSE(MessagesPending());
 }
 
+TEST_F(Boxes, HoldTheInputOfEveryOtherWindowWhileOpen) {
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("press"), &window);
+    int presses = 0;
+    OnClick(button, [&presses] { ++presses; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // As the window system hands a click to the window, where Qt holds it back for the box.
+    const auto click = [&window, button] {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&window, button->rect().center()));
+    };
+    Show("a");
+    click();
+    EXPECT_EQ(presses, 0);
+    ASSERT_TRUE(PressOk());
+    click();
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(Boxes, ShowOneAtATimeWhatFollowsABoxBeforeWhatWaitedAlready) {
     Show("a", [this] { Show("a2"); });
     Show("b");
