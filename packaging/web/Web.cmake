@@ -20,16 +20,24 @@ qt_add_resources(vemo_ui "vemo3_web_fonts" PREFIX "/vemo3/fonts" FILES ${VEMO_FO
 # What the page's hooks need (app/PageHooks.cpp): the program's own widgets, read by name.
 target_sources(vemo_app PRIVATE app/PageHooks.cpp)
 
-# A program as a page starts it: a module whose modal boxes work.
+# A program as a page starts it. No box of the program waits inside a handler (ui/Toolkit.h), so
+# nothing needs the program's stack set aside while the browser runs: the page is linked without
+# asyncify, whose instrumentation of every function that might be on such a stack (with virtual
+# calls, most of Qt) would make it half as large again and slower to start.
 function(vemo_web_module target)
     target_link_options(${target} PRIVATE
         # A module that the page's loader starts.
         -sMODULARIZE=1 -sEXPORT_NAME=createQtAppInstance
-        # A modal box (QMessageBox::exec) waits for its OK inside a handler: the program's stack
-        # is set aside while the browser runs, which the whole program must be compiled for.
-        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
         # When the event loop ends, main returns and the page hears of it.
         -sEXIT_RUNTIME=1)
+endfunction()
+
+# A window test program in the page. Its tests do wait inside a test for Qt's timers and signals
+# (QSignalSpy::wait runs an event loop), which in the browser needs the program's stack set aside
+# while the browser runs: these are linked with asyncify.
+function(vemo_web_test_module target)
+    vemo_web_module(${target})
+    target_link_options(${target} PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
 endfunction()
 
 # The program as the site's loader starts it.

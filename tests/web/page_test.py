@@ -5,11 +5,14 @@ widgets through the page's read-only hook (vemo_widgets).
 
 The steps run in order in one browser whose storage starts empty: first visits, the page as an
 installable app, the converter, its modes and errors, the keyboard (also right after a box),
-settings kept across a reload made at once and across the browser's end, help, About and Exit,
-and last a start with the server gone. No step may leave an uncaught error in the page.
+settings kept across a reload made at once and across the browser's end, help and a missing help
+file, About and Exit, a start with the server gone, and last a damaged settings file. Every kind
+of box the program shows is opened and closed on the way. No step may leave an uncaught error in
+the page.
 
     VEMO_SITE=build-web/site /usr/bin/python3 tests/web/page_test.py"""
 
+import base64
 import json
 import os
 import shutil
@@ -19,7 +22,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import DEFAULT_SETTINGS, WIDGETS, Browser, Program, Site, site_folder  # noqa: E402
+from browser import (DEFAULT_SETTINGS, STORED_SETTINGS, WIDGETS, Browser, Program, Site,  # noqa: E402
+                     site_folder)
 
 HELP_FILE = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'ReadMe.vemo')
 ENTER = ('Enter', 'Enter', 13, '\r')
@@ -44,6 +48,10 @@ class Page(unittest.TestCase):
 
     def tearDown(self):
         self.assertEqual(self.program.uncaught_errors(), [])
+        # A box that waited inside a handler would need the page built otherwise: Qt says so, and
+        # the page would then die.
+        self.assertEqual([line for line in self.browser.console
+                          if 'exec() is not supported' in line or 'RuntimeError' in line], [])
 
     # What the program shows.
     def widget(self, name):
@@ -237,6 +245,22 @@ class Page(unittest.TestCase):
         self.click('frmPom/ok1')
         self.program.wait_gone('frmPom')
 
+    def test_09a_a_missing_help_file_is_reported_in_a_box_that_closes(self):
+        folder = '/vemo3/'
+        self.browser.evaluate("vemo3.FS.rename('%sReadMe.vemo', '%sReadMe.gone')" % (folder, folder))
+        try:
+            self.click('Image1')
+            box = self.program.wait_shown('@modal')
+            self.assertEqual(box['text'], 'файл ReadMe.vemo, повреждён или отсутствует')
+            self.browser.key(*ENTER)
+            self.program.wait_gone('@modal')
+        finally:
+            self.browser.evaluate("vemo3.FS.rename('%sReadMe.gone', '%sReadMe.vemo')" % (folder, folder))
+        self.assertTrue(self.widget('frmPom')['visible'])
+        self.assertEqual(self.widget('frmPom/textwqw')['text'].strip(), '')
+        self.click('frmPom/ok1')
+        self.program.wait_gone('frmPom')
+
     def test_10_about_then_exit_ends_the_program_and_keeps_the_settings(self):
         stored = self.program.stored_settings()
         self.click('btnAbout')
@@ -256,6 +280,21 @@ class Page(unittest.TestCase):
         self.site.close()
         self.start_again()
         self.assertEqual(self.program.stored_settings(), stored)
+
+    def test_12_a_damaged_settings_file_is_reported_replaced_and_the_program_ends(self):
+        # Twelve bytes, newer than any copy the page keeps: the box, then the defaults and the end.
+        self.browser.evaluate('localStorage.setItem(%s, %s)' % (
+            json.dumps(STORED_SETTINGS),
+            json.dumps('1000000000:' + base64.b64encode(DEFAULT_SETTINGS[:12]).decode())))
+        self.browser.reload()
+        box = self.program.wait_shown('@modal')
+        self.assertEqual(box['text'], 'не обнаружен файл USAN.dat, или он повреждён, все значения '
+                         'программа установит по умолчанию, создав новый файл USAN.dat '
+                         'запустите программу ещё раз.')
+        self.assertFalse(self.widget('FrmTempConv')['visible'])
+        self.browser.key(*ENTER)
+        self.assertIn('Vemo3 has ended', self.program.wait_ended())
+        self.assertEqual(self.program.stored_settings(), DEFAULT_SETTINGS)
 
 
 if __name__ == '__main__':
