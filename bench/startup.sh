@@ -10,6 +10,8 @@
 # VEMO_WINE=1 times the Windows build under wine instead: vemo3.exe as delivered, against the two
 # yardsticks built the same way (same Qt and options, stripped like it), in the Windows build's
 # own wine prefix. It needs scripts/windows-build.sh first, and the timer from a Linux build.
+# VEMO_AGAINST=<another build folder> adds that build's converter to the rounds (an earlier
+# version, say), and prints the converter's time and memory against it.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -56,6 +58,10 @@ else
         [text]="$BUILD_DIR/bench/text_window"
         [converter]="$BUILD_DIR/vemo3"
     )
+    if [ -n "${VEMO_AGAINST:-}" ]; then
+        programs+=(against)
+        binary[against]="$VEMO_AGAINST/vemo3"
+    fi
 fi
 declare -A results
 for ((i = 0; i < RUNS; i++)); do
@@ -80,3 +86,8 @@ printf 'start to window mapped: empty %s ms, text %s ms, converter %s ms; ratio 
 printf 'resident memory at rest: empty %s kB, text %s kB, converter %s kB; ratio to empty %s, to text %s\n' \
     "${rss[empty]}" "${rss[text]}" "${rss[converter]}" \
     "$(ratio "${rss[converter]}" "${rss[empty]}")" "$(ratio "${rss[converter]}" "${rss[text]}")"
+if [ -n "${binary[against]:-}" ]; then
+    printf 'against %s: converter %s ms, %s kB there; ratio %s in time, %s in memory\n' \
+        "$VEMO_AGAINST" "${times[against]}" "${rss[against]}" \
+        "$(ratio "${times[converter]}" "${times[against]}")" "$(ratio "${rss[converter]}" "${rss[against]}")"
+fi

@@ -12,7 +12,9 @@ on its own site, in two kinds of visit:
   bench/web-startup-trace.py shows it.)
 
 The medians, the converter against the yardstick in first visits, and the converter's return visit
-against its first are printed.
+against its first are printed. With --against, the same two sites of another build folder (an
+earlier version, say) take their turns in the same rounds, and the converter's first visit is also
+compared with that build's.
 
 From 127.0.0.1 a download costs next to nothing, so by default the times are those of compiling
 and starting. With --line, the browser's network is that line (DevTools' network emulation: the
@@ -22,7 +24,7 @@ the service worker, does not.
 
     cmake --build build-web --target vemo3_site vemo3_bench_site
     /usr/bin/python3 bench/web-startup.py [rounds, default 11] [build folder, default build-web]
-        [--line MBIT/S] [--rtt MS, default 40]"""
+        [--line MBIT/S] [--rtt MS, default 40] [--against OTHER_BUILD_FOLDER]"""
 
 import argparse
 import os
@@ -55,11 +57,14 @@ def visit(browser, url, first):
 def prepare(browser, sites):
     """The browser as a user's finds the sites after a few visits."""
     browser.send('Network.enable')
-    # The converter's first visit writes its settings file and ends; every later one starts.
-    browser.navigate(sites['converter'].url)
-    browser.wait_for("!document.getElementById('restart').hidden || (%s)" % widget_shown('@modal'))
-    browser.key('Enter', 'Enter', 13, '\r')
-    browser.wait_for("!document.getElementById('restart').hidden")
+    # A converter's first visit writes its settings file and ends; every later one starts.
+    for name, site in sites.items():
+        if name.startswith('converter'):
+            browser.navigate(site.url)
+            browser.wait_for("!document.getElementById('restart').hidden || (%s)" %
+                             widget_shown('@modal'))
+            browser.key('Enter', 'Enter', 13, '\r')
+            browser.wait_for("!document.getElementById('restart').hidden")
     # Each site kept by its worker, and started from there twice, as later visits are. A worker
     # whose download broke off gives up until the next visit, as a user's does.
     for site in sites.values():
@@ -81,10 +86,16 @@ def main():
     parser.add_argument('build', nargs='?', default='build-web')
     parser.add_argument('--line', type=float, help='the network\'s speed, Mbit/s')
     parser.add_argument('--rtt', type=float, default=40, help='its round trip, ms')
+    parser.add_argument('--against', help='another build folder whose two sites take turns too')
     arguments = parser.parse_args()
     rounds, build, line = arguments.rounds, arguments.build, arguments.line is not None
     sites = {'converter': Site(os.path.join(build, 'site'), compress=line),
              'empty window': Site(os.path.join(build, 'bench-site'), compress=line)}
+    if arguments.against:
+        sites['converter B'] = Site(os.path.join(arguments.against, 'site'), compress=line)
+        sites['empty window B'] = Site(os.path.join(arguments.against, 'bench-site'),
+                                       compress=line)
+        print('B: %s' % arguments.against)
     browser = Browser(1280, 800)
     try:
         if line:
@@ -103,13 +114,19 @@ def main():
                     times[name, kind].append(visit(browser, site.url, kind == 'first'))
         medians = {key: statistics.median(values) for key, values in times.items()}
         for (name, kind), values in times.items():
-            print('%-13s %-6s median %6.0f ms  (%.0f to %.0f ms, %d rounds)' % (
+            print('%-15s %-6s median %6.0f ms  (%.0f to %.0f ms, %d rounds)' % (
                 name, kind, medians[name, kind] * 1000, min(values) * 1000, max(values) * 1000,
                 rounds))
-        print('first visit, converter / empty window: %.2f' % (
-            medians['converter', 'first'] / medians['empty window', 'first']))
-        print('converter, return visit / first visit: %.2f' % (
-            medians['converter', 'return'] / medians['converter', 'first']))
+        for suffix in ('', ' B') if arguments.against else ('',):
+            converter, empty = 'converter' + suffix, 'empty window' + suffix
+            print('first visit, %s / %s: %.2f' % (
+                converter, empty, medians[converter, 'first'] / medians[empty, 'first']))
+            print('%s, return visit / first visit: %.2f' % (
+                converter, medians[converter, 'return'] / medians[converter, 'first']))
+        if arguments.against:
+            for kind in ('first', 'return'):
+                print('%s visit, converter / converter B: %.2f' % (
+                    kind, medians['converter', kind] / medians['converter B', kind]))
     finally:
         browser.close()
         for site in sites.values():
