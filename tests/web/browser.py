@@ -174,9 +174,12 @@ class Browser:
                                                   suppress_origin=True)
         self.next_id = 0
         self.console = []
+        self.violations = []
         self.events = []
         self.send('Page.enable')
         self.send('Runtime.enable')
+        # What the page's security policy refused, as DevTools' issues report it.
+        self.send('Audits.enable')
         self.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
         if touch:
@@ -209,6 +212,15 @@ class Browser:
             exception = details.get('exception', {})
             self.console.append('exception: %s %s' % (
                 details.get('text', ''), exception.get('description', exception.get('value', ''))))
+        elif message.get('method') == 'Audits.issueAdded':
+            issue = message['params']['issue']
+            if issue['code'] == 'ContentSecurityPolicyIssue':
+                details = issue['details']['contentSecurityPolicyIssueDetails']
+                where = details.get('sourceCodeLocation', {})
+                self.violations.append('policy violation: %s (%s) %s %s:%s' % (
+                    details.get('violatedDirective'),
+                    details.get('contentSecurityPolicyViolationType'), details.get('blockedURL', ''),
+                    where.get('url', ''), where.get('lineNumber', '')))
         self.events.append(message)
 
     def send(self, method, **params):
@@ -417,8 +429,10 @@ class Program:
                 json.dumps('1:' + base64.b64encode(DEFAULT_SETTINGS).decode()))))
 
     def uncaught_errors(self):
-        """What the page threw and nobody caught, since the browser started."""
-        return [line for line in self.browser.console if line.startswith('exception:')]
+        """What the page threw and nobody caught, and what its security policy refused, since the
+        browser started: a page test fails on either."""
+        return [line for line in self.browser.console if line.startswith('exception:')] + \
+            self.browser.violations
 
 
 class Picture:

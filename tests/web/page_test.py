@@ -257,6 +257,45 @@ class Page(unittest.TestCase):
         self.start_again()
         self.assertEqual(self.program.stored_settings(), stored)
 
+    def test_12_the_security_policy_runs_only_the_site_s_scripts_and_lets_them_style_elements(self):
+        # What the page's scripts may do to elements: their styles through the CSSOM.
+        allowed = self.browser.evaluate('''(() => {
+            const probe = document.createElement('div');
+            document.body.appendChild(probe);
+            probe.style.left = '5px';
+            probe.style.setProperty('top', '7px');
+            probe.style.cssText += 'width: 9px';
+            const seen = [probe.style.left, probe.style.top, probe.style.width];
+            probe.remove();
+            return seen;
+        })()''')
+        self.assertEqual(allowed, ['5px', '7px', '9px'])
+        self.assertEqual(self.browser.violations, [])
+        # What the policy refuses, each reported: a script written into the page, a style
+        # attribute, code made from text.
+        refused = self.browser.evaluate('''(() => {
+            const inline = document.createElement('script');
+            inline.textContent = 'window.vemo3Inline = true';
+            document.body.appendChild(inline);
+            const probe = document.createElement('div');
+            document.body.appendChild(probe);
+            probe.setAttribute('style', 'height: 11px');
+            const height = probe.style.height;
+            probe.remove();
+            const code = document.createElement('script');
+            code.src = 'data:text/javascript,window.vemo3Data = true';
+            document.body.appendChild(code);
+            return new Promise(done => code.onerror = () => done([!!window.vemo3Inline, height]));
+        })()''')
+        self.assertEqual(refused, [False, ''])
+        for _ in range(100):  # the reports come as events, each in its own time
+            if len(self.browser.violations) >= 3:
+                break
+            self.browser.settle()
+        reported = sorted(line.split(' ')[2] for line in self.browser.violations)
+        self.browser.violations.clear()
+        self.assertEqual(reported, ['script-src-elem', 'script-src-elem', 'style-src-attr'])
+
 
 if __name__ == '__main__':
     unittest.main(verbosity=2)
