@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Vemo3 in the page: checks that the browser can run it, loads the program with a progress
-// line, gives it its folder with the help files in it and the settings kept in the browser's
-// storage, and says so when the program has ended. It also keeps the site for starting without a
-// network (service-worker.js), and on a touch screen gives the program's edit fields the device's
-// on-screen keyboard.
+// line, every file checked against the page's own version, gives it its folder with the help files
+// in it and the settings kept in the browser's storage, and says so when the program has ended. It
+// also keeps the site for starting without a network (service-worker.js), and on a touch screen
+// gives the program's edit fields the device's on-screen keyboard.
 'use strict';
 
 (function () {
+  // The page's word for a loader that never began (page.css): this one has.
+  const stalled = document.getElementById('stalled');
+  if (stalled) {
+    stalled.remove();
+  }
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
   const message = document.getElementById('message');
@@ -17,9 +22,22 @@
   // The site's version, named by the build: every file is asked for as this version's, so that the
   // service worker answers with the files of one version only.
   const VERSION = document.querySelector('meta[name="vemo3-version"]').content;
+  // The hash of each file of this version, as subresource integrity writes it ("sha256-<Base64>"):
+  // a file that comes with other bytes (the server was updated after it sent this page) is not
+  // used.
+  const HASHES = new Map();
+  {
+    const list = document.querySelector('meta[name="vemo3-files"]').content.split(/\s+/);
+    for (let i = 0; i + 1 < list.length; i += 2) {
+      HASHES.set(list[i], list[i + 1]);
+    }
+  }
   // The page of the version the browser keeps, asked for because a newer one could not load.
   const FROM_KEPT = new URLSearchParams(location.search).has('kept');
-  const CACHE_PREFIX = 'vemo3-';
+  // The site's folder on its server: two copies under one origin (/a/ and /b/) keep their own
+  // offline copy (service-worker.js names its caches so) and their own settings.
+  const SITE = new URL('./', location.href).pathname;
+  const CACHE_PREFIX = 'vemo3:' + SITE + ':';
 
   // The program's folder: USAN.dat and the help files, which it opens by relative name.
   const FOLDER = '/vemo3';
@@ -58,26 +76,111 @@
     return name + '?v=' + VERSION;
   }
 
+  // A file that came with bytes other than its version's: the server now has another version.
+  class OtherVersion extends Error {}
+
+  function hashOf(name) {
+    const hash = HASHES.get(name);
+    if (!hash) {
+      throw new Error(name + ': no file of version ' + VERSION);
+    }
+    return hash;
+  }
+
+  // A secure page (https, or this machine) computes SHA-256 itself, and so checks the program as it
+  // streams in. Elsewhere the browser checks each file before the page sees any of it.
+  const subtle = window.crypto && crypto.subtle;
+
+  async function check(name, bytes) {
+    if (!subtle) {
+      return;
+    }
+    const digest = new Uint8Array(await subtle.digest('SHA-256', bytes));
+    if ('sha256-' + base64(digest) !== hashOf(name)) {
+      throw new OtherVersion(name + ': not the file of version ' + VERSION);
+    }
+  }
+
   // A file of this version, past the browser's own cache: a server's new files are used at once.
   async function fetchFile(name) {
-    const response = await fetch(siteFile(name), { cache: 'no-cache' });
+    const options = { cache: 'no-cache' };
+    if (!subtle) {
+      options.integrity = hashOf(name);
+    }
+    const response = await fetch(siteFile(name), options);
     if (!response.ok) {
       throw new Error(name + ': ' + response.status + ' ' + response.statusText);
     }
     return response;
   }
 
-  function loadScript(url) {
+  async function fileBytes(name) {
+    const bytes = await (await fetchFile(name)).arrayBuffer();
+    await check(name, bytes);
+    return bytes;
+  }
+
+  // What to make of a file the browser did not load (a script or a style sheet, which it checks
+  // itself): when the server now has other bytes for it, the site is being updated.
+  async function notLoadedBecause(name, error) {
+    if (subtle) {
+      try {
+        await fileBytes(name);
+      } catch (again) {
+        if (again instanceof OtherVersion) {
+          return again;
+        }
+      }
+    }
+    return error;
+  }
+
+  function nameOf(url) {
+    return new URL(url, location.href).pathname.slice(SITE.length);
+  }
+
+  function loadScript(name) {
     return new Promise(function (resolve, reject) {
       const script = document.createElement('script');
-      script.src = url;
+      script.src = siteFile(name);
+      script.integrity = hashOf(name);
       script.onload = resolve;
-      script.onerror = function () { reject(new Error(url + ': not loaded')); };
+      script.onerror = function () {
+        notLoadedBecause(name, new Error(name + ': not loaded')).then(reject);
+      };
       document.body.appendChild(script);
     });
   }
 
+  // The page's style sheets, loaded before this script runs, and any script or style sheet of the
+  // page that fails later: each is checked by the browser against its version's hash, and a page
+  // with one missing does not start.
+  let pageFault = null;
+  window.addEventListener('error', function (event) {
+    const element = event.target;
+    if (element instanceof HTMLScriptElement ||
+        (element instanceof HTMLLinkElement && element.relList.contains('stylesheet'))) {
+      const url = element.src || element.href;
+      console.error('Vemo3: ' + url + ' did not load');
+      pageFault = pageFault || url;
+    }
+  }, true);
+
+  async function checkPage() {
+    for (const link of document.querySelectorAll('link[rel~="stylesheet"]')) {
+      if (!link.sheet) {
+        pageFault = pageFault || link.href;
+      }
+    }
+    if (pageFault) {
+      throw await notLoadedBecause(nameOf(pageFault), new Error(pageFault + ': not loaded'));
+    }
+  }
+
   function showProgress(received, total) {
+    if (!restart.hidden) {
+      return;  // the page has said why it does not start: a download still under way says nothing
+    }
     // Served compressed, the length is the compressed one, or none: the line then counts only.
     const known = total > 0 && received <= total;
     messageText.textContent = known
@@ -111,22 +214,24 @@
 
   // The program, compiled while it streams in where the server says it is WebAssembly: the browser
   // then keeps the compiled code for the next start, with the reply it came in (answered by the
-  // service worker, from its cache).
+  // service worker, from its cache). It is used only once its bytes are checked.
   async function compile(response) {
     const streaming = WebAssembly.compileStreaming &&
       (response.headers.get('Content-Type') || '').split(';')[0].trim() === 'application/wasm';
     if (response.body) {
       const copy = response.clone();
-      const [module, size] = await Promise.all([
-        streaming ? WebAssembly.compileStreaming(response)
-          : response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); }),
-        follow(copy),
-      ]);
-      window.vemo3.wasmSize = size;
-      return module;
+      const whole = response.clone().arrayBuffer();
+      const compiling = streaming ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      compiling.catch(function () {});  // when the check below fails first
+      whole.catch(function () {});  // when the reply breaks off, which follow() says
+      window.vemo3.wasmSize = await follow(copy);
+      await check('vemo3.wasm', await whole);
+      return compiling;
     }
     const bytes = await response.arrayBuffer();
     window.vemo3.wasmSize = bytes.byteLength;
+    await check('vemo3.wasm', bytes);
     return WebAssembly.compile(bytes);
   }
 
@@ -145,8 +250,21 @@
     restart.hidden = false;
   }
 
+  // The server sent the page of one version and some file of another, and the browser keeps no
+  // other version whole to start instead.
+  function updating(error) {
+    console.warn('Vemo3: ' + error.message);
+    say('Сайт Vemo3 сейчас обновляется: загрузите страницу снова. · ' +
+        'Vemo3\'s site is being updated: load the page again.');
+    progress.hidden = true;
+    restart.textContent = 'Загрузить снова · Load again';
+    restart.hidden = false;
+  }
+
+  // The page again, as the server has it now (the browser checks the page with its server first).
   restart.addEventListener('click', function () {
-    location.replace(location.pathname);
+    history.replaceState(null, '', location.pathname);
+    location.reload();
   });
 
   // The version the browser keeps whole, if any (its cache is named after it).
@@ -163,8 +281,9 @@
   }
 
   // A page that the server sent but whose files did not all come (a connection lost, an update
-  // cut off halfway) starts the version the browser keeps instead, when it keeps another one.
-  async function startKeptInstead() {
+  // cut off halfway, or the server updated meanwhile) starts the version the browser keeps instead,
+  // when it keeps another one.
+  async function startKeptInstead(error) {
     if (FROM_KEPT || !navigator.serviceWorker || !navigator.serviceWorker.controller) {
       return false;
     }
@@ -172,9 +291,21 @@
     if (!kept || kept === VERSION) {
       return false;
     }
-    console.warn('Vemo3: version ' + VERSION + ' did not load; starting the kept version ' + kept);
+    console.warn('Vemo3: version ' + VERSION + ' did not load (' + error.message +
+                 '); starting the kept version ' + kept);
     location.replace(location.pathname + '?kept');
     return true;
+  }
+
+  async function notLoaded(error) {
+    if (await startKeptInstead(error)) {
+      return;
+    }
+    if (error instanceof OtherVersion) {
+      updating(error);
+      return;
+    }
+    throw error;
   }
 
   // After the start: the service worker keeps this version for starting without a network (only
@@ -485,20 +616,18 @@
     let program;
     let help;
     try {
+      await checkPage();
       // The program compiles while the rest arrives.
       const compiling = fetchFile('vemo3.wasm').then(compile);
       compiling.catch(function () {});
       [help] = await Promise.all([
-        Promise.all(HELP_FILES.map(function (name) {
-          return fetchFile(name).then(function (response) { return response.arrayBuffer(); });
-        })),
-        loadScript(siteFile('vemo3.js')),
+        Promise.all(HELP_FILES.map(fileBytes)),
+        loadScript('vemo3.js'),
       ]);
       program = await compiling;
+      await checkPage();
     } catch (error) {
-      if (!(await startKeptInstead())) {
-        throw error;
-      }
+      await notLoaded(error);
       return;
     }
     messageText.textContent = 'Запуск Vemo3… · Starting Vemo3…';
@@ -511,7 +640,7 @@
           done(instance, program);
         }, function (error) {
           // A program that does not fit its script: parts of two versions.
-          startKeptInstead().then(function (instead) {
+          startKeptInstead(error).then(function (instead) {
             if (!instead) {
               failed(error);
             }

@@ -19,7 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import DEFAULT_SETTINGS, WIDGETS, Browser, Program, Site, site_folder  # noqa: E402
+from browser import DEFAULT_SETTINGS, KEPT, WIDGETS, Browser, Program, Site, site_folder  # noqa: E402
 
 HELP_FILE = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'ReadMe.vemo')
 ENTER = ('Enter', 'Enter', 13, '\r')
@@ -249,8 +249,7 @@ class Page(unittest.TestCase):
 
     def test_11_without_its_server_the_page_starts_again_with_the_settings(self):
         stored = self.program.stored_settings()
-        self.browser.wait_for("navigator.serviceWorker.controller && "
-                              "caches.has('vemo3-' + vemo3.version)")
+        self.browser.wait_for(KEPT)
         # Only the service worker may answer: nothing from the browser's HTTP cache.
         self.browser.send('Network.clearBrowserCache')
         self.site.close()
