@@ -43,12 +43,14 @@
   const FOLDER = '/vemo3';
   const HELP_FILES = ['ReadMe.vemo', 'L2r3.vemo'];
   // The folder's files other than the help files (the settings file) are kept in the browser
-  // twice: in local storage, under this prefix and their path, as "<generation>:<Base64>", and in
-  // an IndexedDB database as {generation, contents}. Local storage takes a write at once, within the
-  // program's call, so that a reload or a closed tab right after finds it; the database has it
-  // on disk a few milliseconds later, and keeps it when the browser ends or is killed before local
-  // storage reaches the disk (Chromium writes that out only every few seconds). A start takes the
-  // later generation of the two.
+  // twice: in local storage, under this prefix and their key, as "<generation>:<Base64>", and in
+  // an IndexedDB database as {generation, contents} under their key. Local storage takes a write at
+  // once, within the program's call, so that a reload or a closed tab right after finds it; the
+  // database has it on disk a few milliseconds later, and keeps it when the browser ends or is
+  // killed before local storage reaches the disk (Chromium writes that out only every few
+  // seconds). A start takes the later generation of the two. A file's key is its path under the
+  // site's folder ("/a/vemo3/USAN.dat"); earlier pages kept every site's under "/vemo3/USAN.dat",
+  // the key of a site at the origin's root.
   const STORED = 'vemo3:';
   const DATABASE = 'vemo3-files';
   const TABLE = 'files';
@@ -366,65 +368,137 @@
 
   // The latest generation written or found.
   let generation = 0;
+  // Each file as the browser keeps it: what a write it refuses leaves in the folder.
+  const lastStored = new Map();
 
-  // Stores the folder's files, in the program's call: returns whether the browser took them.
-  function storeFiles(module) {
-    let stored = true;
-    const records = [];
-    for (const name of module.FS.readdir(FOLDER)) {
-      const path = FOLDER + '/' + name;
-      if (HELP_FILES.includes(name) || !module.FS.isFile(module.FS.stat(path).mode)) {
-        continue;
+  // A file's key in the browser's storage, and the path a key of a site's folder stands for (or
+  // null): one of the folder's own files.
+  function keyOf(path) {
+    return SITE + path.slice(1);
+  }
+
+  function pathOf(key, site) {
+    const prefix = site + FOLDER.slice(1) + '/';
+    const name = key.startsWith(prefix) ? key.slice(prefix.length) : '';
+    return name && !name.includes('/') ? FOLDER + '/' + name : null;
+  }
+
+  function folderFiles(module) {
+    return module.FS.readdir(FOLDER).filter(function (name) {
+      return !HELP_FILES.includes(name) &&
+        module.FS.isFile(module.FS.stat(FOLDER + '/' + name).mode);
+    }).map(function (name) { return FOLDER + '/' + name; });
+  }
+
+  // Local storage takes the files at once, or none of them. It refuses them when it is full: what
+  // it held stays. Where a page has no local storage at all, the database alone keeps them.
+  function putInLocalStorage(records) {
+    const before = [];
+    try {
+      for (const [path, record] of records) {
+        const key = STORED + keyOf(path);
+        before.push([key, localStorage.getItem(key)]);
+        localStorage.setItem(key, record.generation + ':' + base64(record.contents));
       }
-      const contents = module.FS.readFile(path);
-      generation += 1;
-      records.push([path, { generation: generation, contents: contents }]);
-      try {
-        localStorage.setItem(STORED + path, generation + ':' + base64(contents));
-      } catch (error) {
-        console.error('Vemo3: the settings could not be stored in local storage', error);
-        stored = !!openDatabase;
+      return true;
+    } catch (error) {
+      console.error('Vemo3: the settings could not be stored in local storage', error);
+      if (error.name !== 'QuotaExceededError' && openDatabase) {
+        return true;
       }
+      for (const [key, value] of before.reverse()) {
+        try {
+          if (value === null) {
+            localStorage.removeItem(key);
+          } else {
+            localStorage.setItem(key, value);
+          }
+        } catch (ignored) {
+          // it held them before, and still does
+        }
+      }
+      return false;
     }
-    if (records.length) {
+  }
+
+  // The database takes the files a few milliseconds later: resolves with whether it has them.
+  function putInDatabase(records) {
+    return new Promise(function (resolve) {
       const write = function (db) {
         if (!db) {
+          resolve(false);
           return;
         }
-        const transaction = db.transaction(TABLE, 'readwrite');
-        for (const [path, record] of records) {
-          transaction.objectStore(TABLE).put(record, path);
+        try {
+          const transaction = db.transaction(TABLE, 'readwrite');
+          for (const [path, record] of records) {
+            transaction.objectStore(TABLE).put(record, keyOf(path));
+          }
+          transaction.oncomplete = function () { resolve(true); };
+          transaction.onabort = function () {
+            console.error('Vemo3: the settings could not be stored in IndexedDB',
+                          transaction.error);
+            resolve(false);
+          };
+          transaction.commit && transaction.commit();
+        } catch (error) {
+          console.error('Vemo3: the settings could not be stored in IndexedDB', error);
+          resolve(false);
         }
-        transaction.onerror = function (event) {
-          event.preventDefault();
-          console.error('Vemo3: the settings could not be stored in IndexedDB', transaction.error);
-        };
-        transaction.commit && transaction.commit();
       };
       if (openDatabase) {
         write(openDatabase);  // at once: no waiting between the write and its transaction
       } else {
         database.then(write);
       }
+    });
+  }
+
+  // Stores the folder's files, in the program's call. Returns null when the browser refused them:
+  // the folder is then put back as the browser keeps it, as a full disk leaves a file on a desktop
+  // as it was, so that no later write carries the refused bytes along. Otherwise returns a promise
+  // of whether the database has them too.
+  function storeFiles(module) {
+    const records = folderFiles(module).map(function (path) {
+      generation += 1;
+      return [path, { generation: generation, contents: module.FS.readFile(path) }];
+    });
+    if (!putInLocalStorage(records)) {
+      for (const path of folderFiles(module)) {
+        if (lastStored.has(path)) {
+          module.FS.writeFile(path, lastStored.get(path));
+        } else {
+          module.FS.unlink(path);
+        }
+      }
+      return null;
     }
-    return stored;
+    for (const [path, record] of records) {
+      lastStored.set(path, record.contents);
+    }
+    return putInDatabase(records);
   }
 
   // The files the browser keeps, by path: the later generation of local storage and the
-  // database, or, where neither has any, those of an earlier version of the page.
+  // database. Where neither has any of the site's own, those that earlier pages kept for every
+  // site of the origin, or in IndexedDB as emscripten laid it out, marked as moved.
   async function storedFiles() {
-    const found = new Map();
-    function take(path, record) {
-      const known = found.get(path);
-      if (!known || record.generation > known.generation) {
-        found.set(path, record);
+    const own = new Map();
+    const origin = new Map();
+    function take(key, record) {
+      for (const [site, found] of [[SITE, own], ['/', origin]]) {
+        const path = pathOf(key, site);
+        const known = path && found.get(path);
+        if (path && (!known || record.generation > known.generation)) {
+          found.set(path, record);
+        }
       }
       generation = Math.max(generation, record.generation);
     }
     try {
       for (let i = 0; i < localStorage.length; ++i) {
         const key = localStorage.key(i);
-        const value = key.startsWith(STORED + FOLDER + '/') && localStorage.getItem(key);
+        const value = key.startsWith(STORED) && localStorage.getItem(key);
         const colon = value ? value.indexOf(':') : -1;
         if (colon > 0) {
           take(key.slice(STORED.length),
@@ -456,17 +530,23 @@
         };
       });
     }
-    if (!found.size) {
+    if (own.size) {
+      return own;
+    }
+    for (const record of origin.values()) {
+      record.moved = true;
+    }
+    if (!origin.size) {
       for (const [path, contents] of await earlierPageFiles()) {
-        take(path, { generation: 0, contents: contents, earlier: true });
+        origin.set(path, { generation: 0, contents: contents, moved: true, emscripten: true });
       }
     }
-    return found;
+    return origin;
   }
 
   // Earlier versions of the page kept the folder in IndexedDB as emscripten's IDBFS lays it out,
-  // in a database named after the folder: its files come over once (they are stored anew as soon
-  // as the program starts, which writes the language), and the old database goes after that.
+  // in a database named after the folder: its files come over once, and the old database goes once
+  // the database here has them.
   function earlierPageFiles() {
     return new Promise(function (resolve) {
       const files = [];
@@ -658,13 +738,22 @@
         module.FS.chdir(FOLDER);
         module.addRunDependency('vemo3-folder');
         settingsRead.then(function (files) {
-          let earlier = false;
           for (const [path, record] of files) {
             module.FS.writeFile(path, record.contents);
-            earlier = earlier || record.earlier;
+            lastStored.set(path, record.contents);
           }
-          if (earlier && storeFiles(module)) {
-            indexedDB.deleteDatabase(FOLDER);
+          // Files moved over are stored under the site's keys at once; where the browser refuses,
+          // the program still has them, and the next start moves them again.
+          const records = Array.from(files.values());
+          if (records.some(function (record) { return record.moved; })) {
+            const stored = storeFiles(module);
+            if (stored && records.some(function (record) { return record.emscripten; })) {
+              stored.then(function (inDatabase) {
+                if (inDatabase) {
+                  indexedDB.deleteDatabase(FOLDER);
+                }
+              });
+            }
           }
           module.removeRunDependency('vemo3-folder');
         });
@@ -678,7 +767,7 @@
       onExit: ended,
       onAbort: failed,
       // Called by the program (core/NativeFilePosix.cpp, ui/Platform.cpp).
-      persistFiles: function () { return storeFiles(module) ? 1 : 0; },
+      persistFiles: function () { return storeFiles(module) === null ? 0 : 1; },
       vemoEnded: ended,
       vemoShowKeyboard: showKeyboard,
       vemoKeyboardFollows: function (x, y, width, height) {

@@ -480,6 +480,18 @@ class Program:
         stored = self.browser.evaluate('localStorage.getItem(%s)' % STORED_SETTINGS)
         return base64.b64decode(stored.split(':', 1)[1]) if stored is not None else None
 
+    def settings_in_database(self):
+        """The settings file as the page's IndexedDB database has it, or None."""
+        data = self.browser.evaluate(SETTINGS_IN_DATABASE)
+        return bytes(data) if data is not None else None
+
+    def settings_in_memory(self):
+        """The settings file as the running program has it, or None."""
+        data = self.browser.evaluate(
+            "(() => { try { return Array.from(vemo3.FS.readFile('/vemo3/USAN.dat')); }"
+            " catch (error) { return null; } })()")
+        return bytes(data) if data is not None else None
+
     def lines(self):
         text = self.widget('memOutput')['text']
         return text.split('\n') if text else []
