@@ -13,6 +13,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -230,6 +231,36 @@ class Browser:
                   deviceScaleFactor=scale, mobile=False)
         if touch:
             self.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def kill(self):
+        """Ends Chromium as a crash or a power cut does: every process of it stopped at once and
+        then killed (SIGKILL), none left to write anything out, its storage service included."""
+        os.kill(self.process.pid, signal.SIGSTOP)  # it starts no more processes
+        processes = self._descendants(self.process.pid)
+        for pid in processes:
+            os.kill(pid, signal.SIGSTOP)
+        for pid in [self.process.pid] + processes:
+            os.kill(pid, signal.SIGKILL)
+        self.close()
+
+    @staticmethod
+    def _descendants(pid):
+        """The processes a process started, and theirs, by their ids."""
+        children = {}
+        for entry in filter(str.isdigit, os.listdir('/proc')):
+            try:
+                with open('/proc/%s/stat' % entry) as stat:
+                    parent = int(stat.read().rsplit(')', 1)[1].split()[1])
+            except OSError:
+                continue  # ended meanwhile
+            children.setdefault(parent, []).append(int(entry))
+        found = []
+        waiting = [pid]
+        while waiting:
+            for child in children.get(waiting.pop(), []):
+                found.append(child)
+                waiting.append(child)
+        return found
 
     def close(self):
         """Ends Chromium as a user closing it does (SIGTERM: it shuts down in order)."""
