@@ -33,14 +33,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
-from browser import WIDGETS, Browser, Site, widget_shown  # noqa: E402
+from browser import KEPT, WIDGETS, Browser, Site, widget_shown  # noqa: E402
 
 # Shown: a top-level window of the program is visible (for the converter, the only one at start).
 SHOWN = ("window.vemo3 && vemo3._vemo_widgets && "
          "Object.entries(%s).some(([name, w]) => !name.includes('/') && w.visible)" % WIDGETS)
-# The site kept whole by its service worker, which answers for the page.
-KEPT = ("navigator.serviceWorker.controller && window.vemo3 && vemo3.version && "
-        "caches.has('vemo3-' + vemo3.version)")
 
 
 def visit(browser, url, first):

@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source, build file or script of the project does not name its licence in its first
 # lines, so that a new file cannot slip in without it: C++, shell, CMake, Python, JavaScript, the
-# page's HTML, the installer script, and the files the packages install that we write (desktop
-# entry, AppStream metadata, manual page, Windows manifest and resource script). The AppStream
+# page's HTML and CSS, the installer script, and the files the packages install that we write
+# (desktop entry, AppStream metadata, manual page, Windows manifest and resource script). The AppStream
 # metadata is CC0-1.0, as AppStream asks; the patches to Qt are under Qt's licence, and images,
 # help texts and licence texts carry none.
 # Symbolic links are not followed: a wine prefix in a build folder links its drive Z: to "/".
 cmake_policy(SET CMP0009 NEW)
-set(patterns *.cpp *.h *.sh *.cmake *.nsi CMakeLists.txt *.py *.js *.html *.desktop *.xml *.1
-    *.manifest *.rc.in)
+set(patterns *.cpp *.h *.sh *.cmake *.nsi CMakeLists.txt *.py *.js *.html *.css *.desktop *.xml
+    *.1 *.manifest *.rc.in)
 # The project's own folders only: build folders sit inside the source tree (build*/ by our scripts,
 # obj-<triple>/ in a Debian package build; each has a CMakeCache.txt).
 file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)

@@ -45,7 +45,10 @@ function(vemo_web_page target)
     vemo_web_module(${target})
     target_link_options(${target} PRIVATE
         # The page reads the program's windows through this.
-        -sEXPORTED_FUNCTIONS=_main,_vemo_widgets)
+        -sEXPORTED_FUNCTIONS=_main,_vemo_widgets
+        # No code made from text at run time (eval, new Function): the page's security policy
+        # lets the browser compile the program's WebAssembly and nothing else.
+        -sDYNAMIC_EXECUTION=0)
     set_target_properties(${target} PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS
         "FS,UTF8ToString,addRunDependency,removeRunDependency")
 endfunction()
@@ -58,6 +61,7 @@ set(VEMO_SITE ${PROJECT_BINARY_DIR}/site)
 set(VEMO_LGPL /usr/share/common-licenses/LGPL-3 CACHE FILEPATH "The GNU LGPL 3's text")
 set(VEMO_SITE_SOURCES
     ${PROJECT_SOURCE_DIR}/packaging/web/loader.js
+    ${PROJECT_SOURCE_DIR}/packaging/web/page.css
     ${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest
     ${PROJECT_SOURCE_DIR}/packaging/web/THIRD-PARTY.txt
     ${PROJECT_SOURCE_DIR}/resources/ReadMe.vemo

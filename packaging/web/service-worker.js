@@ -3,31 +3,41 @@
 // cut off halfway never breaks it.
 //
 // The site is kept one version at a time, every file of a build together, in a cache named after
-// the version (the build writes its name and the SHA-256 of each file below). A new version is
-// taken only once every one of its files has arrived and matches, byte for byte; the old one is
-// removed after that. The page asks for each file with its own version ("?v="): the kept version
-// answers from the cache, any other from the server, so a page is never made of two versions. The
-// page itself (index.html) comes from the server whenever it can be reached, so a new version is
-// used as soon as it is there, and the kept one when it cannot, or when the page of a new version
-// could not load its files (then the loader asks for "?kept").
+// the site's folder and the version (the build writes its name and the SHA-256 of each file
+// below). A new version is taken only once every one of its files has arrived and matches, byte
+// for byte; the folder's old one is removed after that. Two copies of the site under one origin
+// (/a/ and /b/) keep theirs apart. The page asks for each file with its own version ("?v="): the
+// kept version answers from the cache, any other from the server, and the page checks each file
+// against its own version's hash. The page itself (index.html) comes from the server whenever it
+// can be reached, so a new version is used as soon as it is there, and the kept one when it
+// cannot, or when the page of a new version could not load its files (then the loader asks for
+// "?kept"). Any other file opened as a page (the licences the page links) is itself, from the
+// server or kept.
 'use strict';
 
 const VERSION = '@VEMO_SITE_VERSION@';
 const FILES = @VEMO_SITE_FILES@;
 
-const PREFIX = 'vemo3-';
+const SCOPE = new URL('./', self.location);
+const PREFIX = 'vemo3:' + SCOPE.pathname + ':';
 const CACHE = PREFIX + VERSION;
 // What the server answered for a version other than the kept one: the next version's worker takes
 // those files from here instead of downloading them again.
 const INCOMING = PREFIX + 'incoming';
+// The names earlier workers gave their caches, whatever the site's folder.
+const EARLIER = /^vemo3-([0-9a-f]{16}|incoming)$/;
 // How long the page waits for the server before the kept version answers.
 const PAGE_TIMEOUT_MS = 5000;
 
-const SCOPE = new URL('./', self.location);
+// Whether a URL names a file in the site's folder (the site has no subfolders).
+function inFolder(url) {
+  return url.origin === SCOPE.origin && url.pathname.startsWith(SCOPE.pathname) &&
+    !url.pathname.slice(SCOPE.pathname.length).includes('/');
+}
 
-// The site's file a URL names, or null: the scope itself is the page.
+// The site's file a URL names, or null: the folder itself is the page.
 function fileOf(url) {
-  if (url.origin !== SCOPE.origin || !url.pathname.startsWith(SCOPE.pathname)) {
+  if (!inFolder(url)) {
     return null;
   }
   const name = url.pathname.slice(SCOPE.pathname.length) || 'index.html';
@@ -60,12 +70,14 @@ async function verified(response, name) {
   return new Response(bytes, { status: 200, statusText: 'OK', headers: headers });
 }
 
-// A file of this version from another kept version or from what came in for this one.
+// A file of this version from the folder's other kept version, from what came in for this one, or
+// from the caches of an earlier worker. Looked up by name only: a cache that another worker deletes
+// meanwhile is not made again.
 async function keptCopy(name) {
   for (const cacheName of await caches.keys()) {
-    if (cacheName.startsWith(PREFIX) && cacheName !== CACHE) {
-      const cache = await caches.open(cacheName);
-      const copy = await verified(await cache.match(new URL(name, SCOPE), { ignoreSearch: true }), name);
+    if ((cacheName.startsWith(PREFIX) || EARLIER.test(cacheName)) && cacheName !== CACHE) {
+      const copy = await verified(await caches.match(new URL(name, SCOPE),
+        { cacheName: cacheName, ignoreSearch: true }), name);
       if (copy) {
         return copy;
       }
@@ -104,28 +116,39 @@ self.addEventListener('install', function (event) {
   })());
 });
 
-// The new version is whole: the old ones go.
+// The new version is whole: the folder's old ones go, and what an earlier worker kept of it. What
+// they kept of another folder stays for that folder's worker.
 self.addEventListener('activate', function (event) {
   event.waitUntil((async function () {
     for (const cacheName of await caches.keys()) {
       if (cacheName.startsWith(PREFIX) && cacheName !== CACHE) {
         await caches.delete(cacheName);
+      } else if (EARLIER.test(cacheName)) {
+        const cache = await caches.open(cacheName);
+        for (const request of await cache.keys()) {
+          if (inFolder(new URL(request.url))) {
+            await cache.delete(request);
+          }
+        }
+        if (!(await cache.keys()).length) {
+          await caches.delete(cacheName);
+        }
       }
     }
     await self.clients.claim();
   })());
 });
 
+// A file of the kept version, or undefined. Only looked up: a cache that is not there (the browser
+// may have dropped it) stays not there, and the page does not take it for a kept version.
 function kept(name) {
-  return caches.open(CACHE).then(function (cache) {
-    return cache.match(new URL(name, SCOPE));
-  });
+  return caches.match(new URL(name, SCOPE), { cacheName: CACHE });
 }
 
 // The server's reply goes to the page at once. A reply for another version is stored beside it for
 // that version's worker; a failed store is only that.
-function fromServer(event, request, storeAs) {
-  return fetch(request, { cache: 'no-cache' }).then(function (response) {
+function fromServer(event, request, storeAs, options) {
+  return fetch(request, Object.assign({ cache: 'no-cache' }, options)).then(function (response) {
     if (storeAs && response.ok) {
       const copy = response.clone();
       event.waitUntil(caches.open(INCOMING).then(function (cache) {
@@ -144,17 +167,20 @@ function timeout(ms) {
   });
 }
 
+// The page. A redirect the server answers with (say from index.html to the folder) goes to the
+// browser as it is, which follows it and asks again.
 async function page(event, url) {
   const keptPage = await kept('index.html');
   if (keptPage && url.searchParams.has('kept')) {
     return keptPage;
   }
-  const reply = fromServer(event, url.href, 'index.html').then(function (response) {
-    if (!response.ok && keptPage) {
-      throw new Error(url.href + ': ' + response.status);
-    }
-    return response;
-  });
+  const reply = fromServer(event, url.href, 'index.html', { redirect: 'manual' })
+    .then(function (response) {
+      if (!response.ok && response.type !== 'opaqueredirect' && keptPage) {
+        throw new Error(url.href + ': ' + response.status);
+      }
+      return response;
+    });
   if (!keptPage) {
     return reply;
   }
@@ -177,8 +203,8 @@ async function file(event, request, name, version) {
     // A page of another version: its files come from the server only, or not at all.
     return fromServer(event, request, name);
   }
-  // What the browser itself asks for (the manifest, the icons) and the licences the page links:
-  // from the server, or kept.
+  // What the browser itself asks for (the manifest, the icons) and the licences the page links,
+  // opened as pages of their own: from the server, or kept.
   try {
     return await fromServer(event, request, null);
   } catch (error) {
@@ -197,7 +223,7 @@ self.addEventListener('fetch', function (event) {
   if (!name) {
     return;
   }
-  if (request.mode === 'navigate') {
+  if (request.mode === 'navigate' && name === 'index.html') {
     event.respondWith(page(event, url));
   } else {
     event.respondWith(file(event, request, name, url.searchParams.get('v')));

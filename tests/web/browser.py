@@ -13,11 +13,14 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -43,8 +46,25 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def translate_path(self, path):
-        return super().translate_path(path) if self.server.site.folder is None else \
-            http.server.SimpleHTTPRequestHandler.translate_path(self, path)
+        # Asked once per request (this server answers one request per connection).
+        if not hasattr(self, 'serving'):
+            self.serving = self.server.site.serving(path)
+        self.directory = self.serving
+        return super().translate_path(path)
+
+    def send_head(self):
+        self.translate_path(self.path)  # noted, redirected or not
+        target = self.server.site.redirects.get(urllib.parse.urlsplit(self.path).path)
+        if target is None:
+            return self.send_file()
+        self.send_response(301)
+        self.send_header('Location', target)
+        self.send_header('Content-Length', '0')
+        self.end_headers()
+        return None
+
+    def send_file(self):
+        return super().send_head()
 
     def copyfile(self, source, outputfile):
         """Sends the file, or, when the site cuts it off, half of it and then closes the
@@ -65,10 +85,10 @@ class CompressingHandler(QuietHandler):
     """Serves every file gzipped to a browser that accepts it, as a web server set up for the site
     would: the transfer a visit over a real line costs."""
 
-    def send_head(self):
+    def send_file(self):
         path = self.translate_path(self.path)
         if not os.path.isfile(path) or 'gzip' not in self.headers.get('Accept-Encoding', ''):
-            return super().send_head()
+            return super().send_file()
         body = self.server.site.compressed(path)
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
@@ -80,18 +100,45 @@ class CompressingHandler(QuietHandler):
         return reply
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        """A browser that goes away in the middle of a reply (a page replaced, a download
+        abandoned) is no error of the server's."""
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class Site:
     """A folder served on 127.0.0.1 at a free port, as any static web server would serve it. The
-    folder can be replaced (a new version of the site), files can be cut off halfway, and the server
-    stopped and started again at the same address. Compressed, it sends files gzipped."""
+    folder can be replaced (a new version of the site), also at the first request for a file (a
+    server updated while a page loads), files can be cut off halfway, paths redirected (to, from),
+    and the server stopped and started again at the same address. Compressed, it sends files
+    gzipped. It notes the path of every request."""
 
     def __init__(self, folder, port=0, compress=False):
         self.folder = folder
         self.cut = set()
+        self.redirects = {}
+        self.requests = []
         self.server = None
         self.compress = compress
         self._compressed = {}
+        self._switch = None
+        self._lock = threading.Lock()
         self._start(port)
+
+    def switch_at(self, name, folder):
+        """Serves the folder given from the first request for the file named on."""
+        self._switch = (name, folder)
+
+    def serving(self, path):
+        """The folder a request is answered from."""
+        with self._lock:
+            self.requests.append(urllib.parse.urlsplit(path).path)
+            if self._switch and os.path.basename(self.requests[-1]) == self._switch[0]:
+                self.folder = self._switch[1]
+                self._switch = None
+            return self.folder
 
     def compressed(self, path):
         """A file's bytes gzipped as web servers usually do (level 6), once per version of it."""
@@ -108,7 +155,7 @@ class Site:
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site.folder, **kwargs)
 
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', port), Handler)
+        self.server = Server(('127.0.0.1', port), Handler)
         self.server.site = self
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
@@ -174,13 +221,46 @@ class Browser:
                                                   suppress_origin=True)
         self.next_id = 0
         self.console = []
+        self.violations = []
         self.events = []
         self.send('Page.enable')
         self.send('Runtime.enable')
+        # What the page's security policy refused, as DevTools' issues report it.
+        self.send('Audits.enable')
         self.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
         if touch:
             self.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def kill(self):
+        """Ends Chromium as a crash or a power cut does: every process of it stopped at once and
+        then killed (SIGKILL), none left to write anything out, its storage service included."""
+        os.kill(self.process.pid, signal.SIGSTOP)  # it starts no more processes
+        processes = self._descendants(self.process.pid)
+        for pid in processes:
+            os.kill(pid, signal.SIGSTOP)
+        for pid in [self.process.pid] + processes:
+            os.kill(pid, signal.SIGKILL)
+        self.close()
+
+    @staticmethod
+    def _descendants(pid):
+        """The processes a process started, and theirs, by their ids."""
+        children = {}
+        for entry in filter(str.isdigit, os.listdir('/proc')):
+            try:
+                with open('/proc/%s/stat' % entry) as stat:
+                    parent = int(stat.read().rsplit(')', 1)[1].split()[1])
+            except OSError:
+                continue  # ended meanwhile
+            children.setdefault(parent, []).append(int(entry))
+        found = []
+        waiting = [pid]
+        while waiting:
+            for child in children.get(waiting.pop(), []):
+                found.append(child)
+                waiting.append(child)
+        return found
 
     def close(self):
         """Ends Chromium as a user closing it does (SIGTERM: it shuts down in order)."""
@@ -209,6 +289,15 @@ class Browser:
             exception = details.get('exception', {})
             self.console.append('exception: %s %s' % (
                 details.get('text', ''), exception.get('description', exception.get('value', ''))))
+        elif message.get('method') == 'Audits.issueAdded':
+            issue = message['params']['issue']
+            if issue['code'] == 'ContentSecurityPolicyIssue':
+                details = issue['details']['contentSecurityPolicyIssueDetails']
+                where = details.get('sourceCodeLocation', {})
+                self.violations.append('policy violation: %s (%s) %s %s:%s' % (
+                    details.get('violatedDirective'),
+                    details.get('contentSecurityPolicyViolationType'), details.get('blockedURL', ''),
+                    where.get('url', ''), where.get('lineNumber', '')))
         self.events.append(message)
 
     def send(self, method, **params):
@@ -349,9 +438,28 @@ class Browser:
 
 DEFAULT_SETTINGS = bytes.fromhex('0000000000003E40 0000 01 00 01 00 00 00 00')
 
-# Where the page keeps the program's settings file: local storage, under this key, as
-# "<generation>:<Base64>" (and, beside it, IndexedDB).
-STORED_SETTINGS = 'vemo3:/vemo3/USAN.dat'
+# Where a page keeps the program's settings file: local storage, under this key (with the site's
+# folder on its server, '/' or '/a/'), as "<generation>:<Base64>" (and, beside it, IndexedDB).
+STORED_SETTINGS = "'vemo3:' + new URL('./', location.href).pathname + 'vemo3/USAN.dat'"
+
+# In JavaScript: the settings file in the page's IndexedDB database, under the site's own key, as
+# an array of bytes, or null.
+SETTINGS_IN_DATABASE = '''new Promise(done => {
+    const opening = indexedDB.open('vemo3-files');
+    opening.onsuccess = () => {
+        const request = opening.result.transaction('files').objectStore('files')
+            .get(new URL('./', location.href).pathname + 'vemo3/USAN.dat');
+        request.onsuccess = () => {
+            opening.result.close();
+            done(request.result ? Array.from(request.result.contents) : null);
+        };
+    };
+})'''
+
+# In JavaScript: whether the browser keeps the page's version whole for starting offline (the
+# service worker's cache, named after the site's folder and the version).
+KEPT = ("navigator.serviceWorker.controller && window.vemo3 && vemo3.version && "
+        "caches.has('vemo3:' + new URL('./', location.href).pathname + ':' + vemo3.version)")
 
 
 class Program:
@@ -399,9 +507,21 @@ class Program:
         self.browser.long_press(*self.centre(name))
 
     def stored_settings(self):
-        """The settings file as the browser keeps it for the next start."""
-        stored = self.browser.evaluate('localStorage.getItem(%s)' % json.dumps(STORED_SETTINGS))
+        """The settings file as the browser keeps it for the next start of this page's site."""
+        stored = self.browser.evaluate('localStorage.getItem(%s)' % STORED_SETTINGS)
         return base64.b64decode(stored.split(':', 1)[1]) if stored is not None else None
+
+    def settings_in_database(self):
+        """The settings file as the page's IndexedDB database has it, or None."""
+        data = self.browser.evaluate(SETTINGS_IN_DATABASE)
+        return bytes(data) if data is not None else None
+
+    def settings_in_memory(self):
+        """The settings file as the running program has it, or None."""
+        data = self.browser.evaluate(
+            "(() => { try { return Array.from(vemo3.FS.readFile('/vemo3/USAN.dat')); }"
+            " catch (error) { return null; } })()")
+        return bytes(data) if data is not None else None
 
     def lines(self):
         text = self.widget('memOutput')['text']
@@ -413,12 +533,14 @@ class Program:
         self.browser.send('Page.addScriptToEvaluateOnNewDocument', source=(
             "if (location.protocol == 'http:' && !localStorage.getItem(%s)) "
             "localStorage.setItem(%s, %s);" % (
-                json.dumps(STORED_SETTINGS), json.dumps(STORED_SETTINGS),
+                STORED_SETTINGS, STORED_SETTINGS,
                 json.dumps('1:' + base64.b64encode(DEFAULT_SETTINGS).decode()))))
 
     def uncaught_errors(self):
-        """What the page threw and nobody caught, since the browser started."""
-        return [line for line in self.browser.console if line.startswith('exception:')]
+        """What the page threw and nobody caught, and what its security policy refused, since the
+        browser started: a page test fails on either."""
+        return [line for line in self.browser.console if line.startswith('exception:')] + \
+            self.browser.violations
 
 
 class Picture:
@@ -487,3 +609,50 @@ def contrast(a, b):
 
 def site_folder():
     return os.environ.get('VEMO_SITE') or os.path.join(os.getcwd(), 'site')
+
+
+def leb128(value):
+    out = bytearray()
+    while True:
+        byte = value & 0x7f
+        value >>= 7
+        out.append(byte | (0x80 if value else 0))
+        if not value:
+            return bytes(out)
+
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+
+
+def other_version(site, folder, mark, every_file=False):
+    """A copy of the site as another build makes it: its program differs (a custom section named
+    after the mark at the end of the module, which WebAssembly ignores), and with every_file each
+    of its other files too (a line feed more); its version named anew by the build's own
+    Site.cmake."""
+    shutil.copytree(site, folder)
+    name = b'vemo3-test-version'
+    payload = leb128(len(name)) + name + mark.encode()
+    for file in sorted(os.listdir(folder)):
+        if file in ('index.html', 'service-worker.js'):
+            continue
+        if file == 'vemo3.wasm':
+            with open(os.path.join(folder, file), 'ab') as wasm:
+                wasm.write(b'\x00' + leb128(len(payload)) + payload)
+        elif every_file:
+            with open(os.path.join(folder, file), 'ab') as other:
+                other.write(b'\n')
+    subprocess.run(['cmake', '-DSITE=' + folder,
+                    '-DSOURCE=' + os.path.join(SOURCE, 'packaging', 'web'),
+                    '-P', os.path.join(SOURCE, 'packaging', 'web', 'Site.cmake')],
+                   check=True, stdout=subprocess.DEVNULL)
+    # Written seconds after the site it was made from, as a later build is: a server's
+    # Last-Modified, in whole seconds, then tells the two apart.
+    later = max(os.path.getmtime(os.path.join(site, file)) for file in os.listdir(site)) + 2
+    for file in os.listdir(folder):
+        os.utime(os.path.join(folder, file), (later, later))
+
+
+def version_of(folder):
+    """The version the build named a site's page by."""
+    with open(os.path.join(folder, 'index.html'), encoding='utf-8') as page:
+        return re.search(r'name="vemo3-version" content="([0-9a-f]{16})"', page.read()).group(1)

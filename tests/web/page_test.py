@@ -5,10 +5,10 @@ widgets through the page's read-only hook (vemo_widgets).
 
 The steps run in order in one browser whose storage starts empty: first visits, the page as an
 installable app, the converter, its modes and errors, the keyboard (also right after a box),
-settings kept across a reload made at once and across the browser's end, help and a missing help
-file, About and Exit, a start with the server gone, and last a damaged settings file. Every kind
-of box the program shows is opened and closed on the way. No step may leave an uncaught error in
-the page.
+settings kept across a reload made at once and across the browser killed, help and a missing
+help file, About and Exit, a start with the server gone, the page's security policy, and last a
+damaged settings file. Every kind of box the program shows is opened and closed on the way. No
+step may leave an uncaught error in the page, or anything its security policy refused.
 
     VEMO_SITE=build-web/site /usr/bin/python3 tests/web/page_test.py"""
 
@@ -22,8 +22,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import (DEFAULT_SETTINGS, STORED_SETTINGS, WIDGETS, Browser, Program, Site,  # noqa: E402
-                     site_folder)
+from browser import (DEFAULT_SETTINGS, KEPT, SETTINGS_IN_DATABASE, STORED_SETTINGS,  # noqa: E402
+                     WIDGETS, Browser, Program, Site, site_folder)
 
 HELP_FILE = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'ReadMe.vemo')
 ENTER = ('Enter', 'Enter', 13, '\r')
@@ -213,25 +213,36 @@ class Page(unittest.TestCase):
         self.assertEqual(self.widget('Vixod')['text'], 'Exit')
         self.assertTrue(self.widget('frmNastroici/RbtSin')['checked'])
 
-    def test_08_the_browser_ending_right_after_a_write_keeps_it(self):
+    def test_08_the_browser_killed_right_after_a_write_keeps_it(self):
         self.click('Button1')
         self.program.wait_shown('frmNastroici')
         self.click('frmNastroici/rus')
         self.click('frmNastroici/RbtRoz')
         self.click('frmNastroici/btnOkNast')
-        # Chromium closed at once, as a user closes it, and started again on the same profile.
+        # Rate 42.5, teal (3), Russian (1).
+        written = bytes.fromhex('0000000000404540 0000 03 00 01 00 00 00 00')
+        self.assertEqual(self.program.stored_settings(), written)
+        # Once IndexedDB has the write (milliseconds after it), every process of Chromium is
+        # killed at once, before local storage has reached the disk.
+        self.browser.wait_for("%s.then(bytes => bytes && bytes[10] == 3)" % SETTINGS_IN_DATABASE,
+                              timeout=10, interval=0.005)
         cls = type(self)
         errors = self.program.uncaught_errors()
-        cls.browser.close()
+        cls.browser.kill()
         cls.browser = Browser(WIDTH, HEIGHT, profile=self.profile)
         cls.program = Program(cls.browser)
         self.browser = cls.browser
         self.program = cls.program
+        self.browser.send('Page.addScriptToEvaluateOnNewDocument',
+                          source='window.vemo3LocalStorageAtStart = localStorage.getItem(%s)'
+                          % STORED_SETTINGS)
         self.browser.navigate(self.site.url)
         self.program.wait_shown('FrmTempConv')
-        # Rate 42.5, teal (3), Russian (1).
-        self.assertEqual(self.program.stored_settings(),
-                         bytes.fromhex('0000000000404540 0000 03 00 01 00 00 00 00'))
+        # Local storage lost the write, as the kill meant it to: the database kept it.
+        at_start = self.browser.evaluate('vemo3LocalStorageAtStart')
+        self.assertTrue(at_start is None or base64.b64decode(at_start.split(':', 1)[1]) != written,
+                        'local storage had the write: the kill came too late to show anything')
+        self.assertEqual(self.program.stored_settings(), written)
         self.assertEqual(self.widget('Vixod')['text'], 'Выход')
         self.assertEqual(errors, [])
 
@@ -273,15 +284,53 @@ class Page(unittest.TestCase):
 
     def test_11_without_its_server_the_page_starts_again_with_the_settings(self):
         stored = self.program.stored_settings()
-        self.browser.wait_for("navigator.serviceWorker.controller && "
-                              "caches.has('vemo3-' + vemo3.version)")
+        self.browser.wait_for(KEPT)
         # Only the service worker may answer: nothing from the browser's HTTP cache.
         self.browser.send('Network.clearBrowserCache')
         self.site.close()
         self.start_again()
         self.assertEqual(self.program.stored_settings(), stored)
 
-    def test_12_a_damaged_settings_file_is_reported_replaced_and_the_program_ends(self):
+    def test_12_the_security_policy_runs_only_the_site_s_scripts_and_lets_them_style_elements(self):
+        # What the page's scripts may do to elements: their styles through the CSSOM.
+        allowed = self.browser.evaluate('''(() => {
+            const probe = document.createElement('div');
+            document.body.appendChild(probe);
+            probe.style.left = '5px';
+            probe.style.setProperty('top', '7px');
+            probe.style.cssText += 'width: 9px';
+            const seen = [probe.style.left, probe.style.top, probe.style.width];
+            probe.remove();
+            return seen;
+        })()''')
+        self.assertEqual(allowed, ['5px', '7px', '9px'])
+        self.assertEqual(self.browser.violations, [])
+        # What the policy refuses, each reported: a script written into the page, a style
+        # attribute, code made from text.
+        refused = self.browser.evaluate('''(() => {
+            const inline = document.createElement('script');
+            inline.textContent = 'window.vemo3Inline = true';
+            document.body.appendChild(inline);
+            const probe = document.createElement('div');
+            document.body.appendChild(probe);
+            probe.setAttribute('style', 'height: 11px');
+            const height = probe.style.height;
+            probe.remove();
+            const code = document.createElement('script');
+            code.src = 'data:text/javascript,window.vemo3Data = true';
+            document.body.appendChild(code);
+            return new Promise(done => code.onerror = () => done([!!window.vemo3Inline, height]));
+        })()''')
+        self.assertEqual(refused, [False, ''])
+        for _ in range(100):  # the reports come as events, each in its own time
+            if len(self.browser.violations) >= 3:
+                break
+            self.browser.settle()
+        reported = sorted(line.split(' ')[2] for line in self.browser.violations)
+        self.browser.violations.clear()
+        self.assertEqual(reported, ['script-src-elem', 'script-src-elem', 'style-src-attr'])
+
+    def test_13_a_damaged_settings_file_is_reported_replaced_and_the_program_ends(self):
         # Twelve bytes, newer than any copy the page keeps: the box, then the defaults and the end.
         self.browser.evaluate('localStorage.setItem(%s, %s)' % (
             json.dumps(STORED_SETTINGS),
