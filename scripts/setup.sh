@@ -21,8 +21,9 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 # The cross compiler for Windows (its posix flavour: the win32 one has no std::thread), the
 # installer builder, and what unpacks Debian's Qt source.
 WINDOWS_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64-posix nsis dpkg-dev xz-utils)
-# Debian's emscripten with the optimiser it uses, and what unpacks Debian's Qt source.
-WEB_PACKAGES=("${RUN_PACKAGES[@]}" emscripten binaryen dpkg-dev xz-utils)
+# Debian's emscripten with the optimiser it uses, what unpacks Debian's Qt source, and fontTools,
+# which cuts the fonts the page brings down to the program's characters.
+WEB_PACKAGES=("${RUN_PACKAGES[@]}" emscripten binaryen dpkg-dev xz-utils python3-fonttools)
 # The whole program for 64-bit ARM against Debian's multiarch Qt, run under qemu; the core also for
 # 32-bit x86, 32-bit ARM and big-endian s390x. The arm64 program runs on a virtual display through
 # the xcb plugin, driven with xdotool and read back with xclip; its package gets its dependencies

@@ -32,11 +32,14 @@ QT_OPTIONS=(
     "${QT_UNUSED_FEATURES[@]}"
     # More that the program never reaches, left out for a smaller download: style sheets, item
     # views (and the completer and combo box built on them), gestures, menu effects, session
-    # management and the image formats other than PNG and XPM. (The MIME database stays: the
-    # platform plugin's drag and drop needs it.)
+    # management, the image formats other than PNG and XPM, and the copy of the MIME database
+    # built into Qt Core (a third of a megabyte gzipped; the program names no file types, and the
+    # clipboard and drag and drop carry their data by type name, which needs no database: the
+    # MIME classes stay).
     -DFEATURE_style_stylesheet=OFF -DFEATURE_itemviews=OFF
     -DFEATURE_gestures=OFF -DFEATURE_effects=OFF -DFEATURE_sessionmanager=OFF
     -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_mimetype_database=OFF
 )
 
 QT_NAME=qt-wasm

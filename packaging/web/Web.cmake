@@ -4,11 +4,22 @@
 # program's .js and .wasm, the help files, and the licences of what the page carries.
 
 # The fonts the page brings for "Arial": Debian's Liberation Sans, which has Arial's metrics. The
-# browser's Qt knows no fonts of the system it runs on.
+# browser's Qt knows no fonts of the system it runs on. Each is cut down to the characters the
+# program can show (packaging/web/subset-font.py), a third of its download.
 set(VEMO_FONT_DIR /usr/share/fonts/truetype/liberation CACHE PATH "Liberation Sans, from fonts-liberation")
+set(VEMO_FONT_PYTHON /usr/bin/python3 CACHE FILEPATH "A Python with fontTools (python3-fonttools)")
 set(VEMO_FONT_FILES)
 foreach(face Regular Bold Italic BoldItalic)
-    list(APPEND VEMO_FONT_FILES ${VEMO_FONT_DIR}/LiberationSans-${face}.ttf)
+    set(font ${PROJECT_BINARY_DIR}/fonts/LiberationSans-${face}.ttf)
+    add_custom_command(OUTPUT ${font}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/fonts
+        COMMAND ${VEMO_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/web/subset-font.py
+                ${VEMO_FONT_DIR}/LiberationSans-${face}.ttf ${font}
+        DEPENDS ${VEMO_FONT_DIR}/LiberationSans-${face}.ttf
+                ${PROJECT_SOURCE_DIR}/packaging/web/subset-font.py
+        COMMENT "Liberation Sans ${face}, cut down to the program's characters"
+        VERBATIM)
+    list(APPEND VEMO_FONT_FILES ${font})
 endforeach()
 set_source_files_properties(${VEMO_FONT_FILES} PROPERTIES QT_RESOURCE_ALIAS_PREFIX "")
 foreach(file IN LISTS VEMO_FONT_FILES)
