@@ -20,6 +20,14 @@ qt_add_resources(vemo_ui "vemo3_web_fonts" PREFIX "/vemo3/fonts" FILES ${VEMO_FO
 # What the page's hooks need (app/PageHooks.cpp): the program's own widgets, read by name.
 target_sources(vemo_app PRIVATE app/PageHooks.cpp)
 
+# The accessibility mirror (ui/PlatformAccessibility.cpp), whose page half is linked into the
+# program's script. Qt's accessibility is switched on through its private platform API, which the
+# browser's platform plugin never calls.
+target_sources(vemo_ui PRIVATE ui/PlatformAccessibility.cpp)
+target_link_libraries(vemo_ui PRIVATE Qt6::GuiPrivate)
+set(VEMO_MIRROR_SCRIPT ${PROJECT_SOURCE_DIR}/ui/PlatformAccessibility.js)
+target_link_options(vemo_ui INTERFACE "SHELL:--js-library ${VEMO_MIRROR_SCRIPT}")
+
 # A program as a page starts it: a module whose modal boxes work.
 function(vemo_web_module target)
     target_link_options(${target} PRIVATE
@@ -38,6 +46,7 @@ function(vemo_web_page target)
     target_link_options(${target} PRIVATE
         # The page reads the program's windows through this.
         -sEXPORTED_FUNCTIONS=_main,_vemo_widgets)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VEMO_MIRROR_SCRIPT})
     set_target_properties(${target} PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS
         "FS,UTF8ToString,addRunDependency,removeRunDependency")
 endfunction()
@@ -111,3 +120,4 @@ add_custom_target(vemo3_bench_site
     DEPENDS empty_window_page
     COMMENT "The yardstick's site: ${VEMO_BENCH_SITE}"
     VERBATIM)
+
