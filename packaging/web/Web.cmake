@@ -121,3 +121,23 @@ add_custom_target(vemo3_bench_site
     COMMENT "The yardstick's site: ${VEMO_BENCH_SITE}"
     VERBATIM)
 
+# What the accessibility mirror adds to the page's start (bench/web-startup.py --mirror): the
+# converter's page built, linked and served the same way without it.
+qt_add_executable(page_without_mirror EXCLUDE_FROM_ALL bench/PageWithoutMirror.cpp)
+target_link_libraries(page_without_mirror PRIVATE vemo_app)
+vemo_web_page(page_without_mirror)
+set(VEMO_NO_MIRROR_SITE ${PROJECT_BINARY_DIR}/site-without-mirror)
+add_custom_target(vemo3_site_without_mirror
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEMO_NO_MIRROR_SITE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_NO_MIRROR_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_NO_MIRROR_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:page_without_mirror>/page_without_mirror.js
+            ${VEMO_NO_MIRROR_SITE}/vemo3.js
+    COMMAND ${CMAKE_COMMAND} -E copy
+            $<TARGET_FILE_DIR:page_without_mirror>/page_without_mirror.wasm
+            ${VEMO_NO_MIRROR_SITE}/vemo3.wasm
+    COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${VEMO_NO_MIRROR_SITE}
+            -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
+    DEPENDS page_without_mirror
+    COMMENT "The page without the accessibility mirror: ${VEMO_NO_MIRROR_SITE}"
+    VERBATIM)
