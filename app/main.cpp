@@ -9,6 +9,7 @@ int main(int argc, char *argv[]) {
     vemo::PrepareProcess();
     QApplication application(argc, argv);
     vemo::ConfigureApplication();
+    vemo::MirrorAccessibility();
     vemo::Program program;
     return program.Run();
 }

@@ -97,6 +97,7 @@ QWidget *Make(Kind kind, QWidget *parent) {
             output->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                             Qt::TextSelectableByKeyboard);
             output->setProperty(kParentColourProperty, true);
+            output->setProperty(kOutputListProperty, true);
             return output;
         }
         case Kind::Radio:

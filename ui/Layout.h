@@ -40,6 +40,10 @@ inline constexpr QColor kButtonFace{240, 240, 240};
 
 enum class Kind { Label, Edit, Output, Radio, CheckBox, Button, GroupBox, Image, LinkText };
 
+// Set on the output list (Kind::Output): its lines are news, which the page's accessibility mirror
+// (ui/PlatformAccessibility.cpp) gives a screen reader as they come.
+inline constexpr const char *kOutputListProperty = "vemoOutputList";
+
 struct Look {
     std::optional<QColor> text;        // text colour; none keeps the window's
     std::optional<QColor> background;  // own background; none shows the parent's

@@ -2,6 +2,7 @@
 // Platform preparation: the browser's fonts and its on-screen keyboard.
 #include "ui/Platform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -24,12 +25,13 @@ bool Editable(const QWidget *widget) {
     return edit && edit->isEnabled() && !edit->isReadOnly();
 }
 
-// Calls the page's function of that name with a field's rectangle on the page's screen, if the
-// page has one (the test pages have none).
-EM_JS(void, CallPage, (const char *name, int x, int y, int width, int height), {
+// Calls the page's function of that name with a field's rectangle on the page's screen and the id
+// of its accessible node (which names its element in the page's mirror), if the page has one (the
+// test pages have none).
+EM_JS(void, CallPage, (const char *name, int x, int y, int width, int height, unsigned node), {
     const f = Module[UTF8ToString(name)];
     if (f) {
-        f(x, y, width, height);
+        f(x, y, width, height, node);
     }
 });
 
@@ -51,7 +53,10 @@ protected:
 
 void TellPage(const char *function, const QWidget *field) {
     const QPoint at = field->mapToGlobal(QPoint());
-    CallPage(function, at.x(), at.y(), field->width(), field->height());
+    QAccessibleInterface *node =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget *>(field));
+    CallPage(function, at.x(), at.y(), field->width(), field->height(),
+             node ? QAccessible::uniqueId(node) : 0);
 }
 #endif
 }  // namespace
@@ -88,6 +93,10 @@ void PreparePlatform() {
 #endif
 }
 
+#ifndef Q_OS_WASM
+void MirrorAccessibility() {}
+#endif
+
 void ShowKeyboardFor([[maybe_unused]] const QWidget *field) {
 #ifdef Q_OS_WASM
     TellPage("vemoShowKeyboard", field);
@@ -112,13 +121,13 @@ void EndInPage() {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         window->hide();
     }
-    CallPage("vemoEnded", 0, 0, 0, 0);
+    CallPage("vemoEnded", 0, 0, 0, 0, 0);
 #endif
 }
 
 void HideKeyboard() {
 #ifdef Q_OS_WASM
-    CallPage("vemoHideKeyboard", 0, 0, 0, 0);
+    CallPage("vemoHideKeyboard", 0, 0, 0, 0, 0);
 #endif
 }
 

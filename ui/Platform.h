@@ -15,11 +15,19 @@ void PrepareProcess();
 // font configuration does. Elsewhere the system's fonts serve as they are.
 void PreparePlatform();
 
+// Called once, after PreparePlatform and before any window is built. In the browser, where Qt gives
+// assistive technology nothing but a canvas: the windows' accessibility tree, with its names,
+// values and states in the interface language, is mirrored into elements of the page that a screen
+// reader reads and drives, and that take the keys on to the program
+// (ui/PlatformAccessibility.cpp). Elsewhere Qt serves the system's own assistive technology
+// (AT-SPI, UI Automation) from the same tree, and this does nothing.
+void MirrorAccessibility();
+
 // Asks for the device's on-screen keyboard for an edit field that the user tapped: in the browser,
-// the page then gives the focus to an input element over the field, which brings up a tablet's
-// keyboard and hands its text on to the field as keys. It goes away when the focus leaves the
-// edit fields, or with HideKeyboard. Elsewhere the system's input method does this by itself, and
-// these do nothing.
+// the page then gives the focus to the mirror's input element over the field, which brings up a
+// tablet's keyboard and hands its text on to the field as keys. It goes away when the focus leaves
+// the edit fields, or with HideKeyboard. Elsewhere the system's input method does this by itself,
+// and these do nothing.
 void ShowKeyboardFor(const QWidget *field);
 void HideKeyboard();
 

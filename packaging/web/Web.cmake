@@ -31,6 +31,14 @@ qt_add_resources(vemo_ui "vemo3_web_fonts" PREFIX "/vemo3/fonts" FILES ${VEMO_FO
 # What the page's hooks need (app/PageHooks.cpp): the program's own widgets, read by name.
 target_sources(vemo_app PRIVATE app/PageHooks.cpp)
 
+# The accessibility mirror (ui/PlatformAccessibility.cpp), whose page half is linked into the
+# program's script. Qt's accessibility is switched on through its private platform API, which the
+# browser's platform plugin never calls.
+target_sources(vemo_ui PRIVATE ui/PlatformAccessibility.cpp)
+target_link_libraries(vemo_ui PRIVATE Qt6::GuiPrivate)
+set(VEMO_MIRROR_SCRIPT ${PROJECT_SOURCE_DIR}/ui/PlatformAccessibility.js)
+target_link_options(vemo_ui INTERFACE "SHELL:--js-library ${VEMO_MIRROR_SCRIPT}")
+
 # A program as a page starts it. No box of the program waits inside a handler (ui/Toolkit.h), so
 # nothing needs the program's stack set aside while the browser runs: the page is linked without
 # asyncify, whose instrumentation of every function that might be on such a stack (with virtual
@@ -60,6 +68,7 @@ function(vemo_web_page target)
         # No code made from text at run time (eval, new Function): the page's security policy
         # lets the browser compile the program's WebAssembly and nothing else.
         -sDYNAMIC_EXECUTION=0)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VEMO_MIRROR_SCRIPT})
     set_target_properties(${target} PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS
         "FS,UTF8ToString,addRunDependency,removeRunDependency")
 endfunction()
@@ -133,4 +142,25 @@ add_custom_target(vemo3_bench_site
             -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
     DEPENDS empty_window_page
     COMMENT "The yardstick's site: ${VEMO_BENCH_SITE}"
+    VERBATIM)
+
+# What the accessibility mirror adds to the page's start (bench/web-startup.py --mirror): the
+# converter's page built, linked and served the same way without it.
+qt_add_executable(page_without_mirror EXCLUDE_FROM_ALL bench/PageWithoutMirror.cpp)
+target_link_libraries(page_without_mirror PRIVATE vemo_app)
+vemo_web_page(page_without_mirror)
+set(VEMO_NO_MIRROR_SITE ${PROJECT_BINARY_DIR}/site-without-mirror)
+add_custom_target(vemo3_site_without_mirror
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEMO_NO_MIRROR_SITE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_NO_MIRROR_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_NO_MIRROR_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:page_without_mirror>/page_without_mirror.js
+            ${VEMO_NO_MIRROR_SITE}/vemo3.js
+    COMMAND ${CMAKE_COMMAND} -E copy
+            $<TARGET_FILE_DIR:page_without_mirror>/page_without_mirror.wasm
+            ${VEMO_NO_MIRROR_SITE}/vemo3.wasm
+    COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${VEMO_NO_MIRROR_SITE}
+            -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
+    DEPENDS page_without_mirror
+    COMMENT "The page without the accessibility mirror: ${VEMO_NO_MIRROR_SITE}"
     VERBATIM)

@@ -2,8 +2,10 @@
 // Starts Vemo3 in the page: checks that the browser can run it, loads the program with a progress
 // line, every file checked against the page's own version, gives it its folder with the help files
 // in it and the settings kept in the browser's storage, and says so when the program has ended. It
-// also keeps the site for starting without a network (service-worker.js), and on a touch screen
-// gives the program's edit fields the device's on-screen keyboard.
+// also keeps the site for starting without a network (service-worker.js). (The program's script
+// brings the rest of what the page does for it: the elements a screen reader finds its controls by,
+// which take the keys on to it, and the on-screen keyboard of a touch screen;
+// ui/PlatformAccessibility.js.)
 'use strict';
 
 (function () {
@@ -13,7 +15,6 @@
     stalled.remove();
   }
   const screen = document.getElementById('screen');
-  const keyboard = document.getElementById('keyboard');
   const message = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const progress = document.getElementById('progress');
@@ -238,7 +239,6 @@
   }
 
   function ended() {
-    hideKeyboard();
     say('Vemo3 завершила работу. · Vemo3 has ended.');
     progress.hidden = true;
     restart.hidden = false;
@@ -246,7 +246,6 @@
 
   function failed(error) {
     console.error(error);
-    hideKeyboard();
     say('Vemo3 не удалось запустить: ' + error + ' · Vemo3 could not start: ' + error);
     progress.hidden = true;
     restart.hidden = false;
@@ -594,91 +593,6 @@
     });
   }
 
-  // The on-screen keyboard. The program asks for it when an edit field is tapped (ui/Platform):
-  // the input element then takes the page's focus over the field, which brings up a tablet's
-  // keyboard, and whatever reaches the element goes on to the program as keys, typed on its canvas.
-  function keyToProgram(type, init) {
-    return screen.dispatchEvent(new KeyboardEvent(type, Object.assign({
-      bubbles: true, cancelable: true, composed: true,
-    }, init)));
-  }
-
-  function typeToProgram(text) {
-    for (const character of text) {
-      keyToProgram('keydown', { key: character });
-      keyToProgram('keyup', { key: character });
-    }
-  }
-
-  function keyboardShown() {
-    return document.activeElement === keyboard;
-  }
-
-  function placeKeyboard(x, y, width, height) {
-    const canvas = screen.getBoundingClientRect();
-    keyboard.style.left = (window.scrollX + canvas.left + x) + 'px';
-    keyboard.style.top = (window.scrollY + canvas.top + y) + 'px';
-    keyboard.style.width = Math.max(1, width) + 'px';
-    keyboard.style.height = Math.max(1, height) + 'px';
-  }
-
-  function showKeyboard(x, y, width, height) {
-    placeKeyboard(x, y, width, height);
-    keyboard.value = '';
-    keyboard.focus({ preventScroll: true });
-  }
-
-  function hideKeyboard() {
-    if (keyboardShown()) {
-      keyboard.blur();
-      if (!screen.hidden) {
-        screen.focus({ preventScroll: true });
-      }
-    }
-  }
-
-  // A key of a keyboard (an attached one, or the on-screen one's Enter and Backspace) goes on as
-  // it is. A key whose text an input method is still composing comes as text, below.
-  function passKey(event) {
-    if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
-        event.key === 'Process' || event.key === 'Dead') {
-      return;
-    }
-    const handled = !keyToProgram(event.type, {
-      key: event.key, code: event.code, location: event.location, repeat: event.repeat,
-      ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
-      keyCode: event.keyCode, charCode: event.charCode, which: event.which,
-    });
-    const typing = event.key.length === 1 && !event.ctrlKey && !event.metaKey;
-    if (handled || typing) {
-      event.preventDefault();
-    }
-  }
-  keyboard.addEventListener('keydown', passKey);
-  keyboard.addEventListener('keyup', passKey);
-
-  // Text from the on-screen keyboard, a paste or an input method goes on once it is final; the
-  // field takes what fits within its typing limit.
-  function passText() {
-    const text = keyboard.value;
-    keyboard.value = '';
-    typeToProgram(text);
-  }
-  keyboard.addEventListener('input', function (event) {
-    if (!event.isComposing) {
-      passText();
-    }
-  });
-  keyboard.addEventListener('compositionend', passText);
-  // The on-screen keyboard's Backspace on the empty element deletes in the field.
-  keyboard.addEventListener('beforeinput', function (event) {
-    if (event.inputType === 'deleteContentBackward' && !keyboard.value) {
-      event.preventDefault();
-      keyToProgram('keydown', { key: 'Backspace', code: 'Backspace', keyCode: 8 });
-      keyToProgram('keyup', { key: 'Backspace', code: 'Backspace', keyCode: 8 });
-    }
-  });
-
   async function start() {
     if (typeof WebAssembly !== 'object') {
       say('Этому браузеру не хватает WebAssembly, без которого Vemo3 не работает. · ' +
@@ -769,13 +683,6 @@
       // Called by the program (core/NativeFilePosix.cpp, ui/Platform.cpp).
       persistFiles: function () { return storeFiles(module) === null ? 0 : 1; },
       vemoEnded: ended,
-      vemoShowKeyboard: showKeyboard,
-      vemoKeyboardFollows: function (x, y, width, height) {
-        if (keyboardShown()) {
-          placeKeyboard(x, y, width, height);
-        }
-      },
-      vemoHideKeyboard: hideKeyboard,
     };
     Object.assign(module, window.vemo3);
     window.vemo3 = module;

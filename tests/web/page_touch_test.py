@@ -19,7 +19,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Program, Site, contrast, site_folder  # noqa: E402
 
-KEYBOARD_FOCUSED = "document.activeElement && document.activeElement.id == 'keyboard'"
+# The on-screen keyboard is up: a text field of the page has the focus, asking for it.
+KEYBOARD_FOCUSED = ("document.activeElement && document.activeElement.type == 'text' && "
+                    "document.activeElement.inputMode == 'text'")
 
 
 class Tablet(unittest.TestCase):
