@@ -26,8 +26,9 @@ esac
 
 # The Debian archive of the machine's own apt configuration, as sources lines: the release, its
 # updates and its security updates, main only. Other repositories the machine may use stay out.
+# (grep finding nothing is the case the message below is for, not an error of the pipe.)
 sources="$(apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' \
-               'Created-By: Packages' 'Origin: Debian' | grep -E ' bookworm(-[a-z]+)? main$' |
+               'Created-By: Packages' 'Origin: Debian' | { grep -E ' bookworm(-[a-z]+)? main$' || true; } |
                LC_ALL=C sort -u)"
 [ -n "$sources" ] || { echo "the machine's apt knows no Debian 12 archive" >&2; exit 1; }
 
