@@ -11,7 +11,8 @@
 #   test   a bare system with apt, in which autopkgtest installs the package and the tests'
 #          dependencies, so that nothing else can stand in for a missing one.
 # The key is a hash of the build dependencies, of how each system is made and of the archive:
-# a change to the build dependencies makes new ones beside the old.
+# a change to the build dependencies makes new ones beside the old. Each is written under a name
+# of its own, checked, and only then takes its name.
 # Usage: scripts/debian-chroot.sh build|repro|test
 # Progress goes to standard error: standard output is for the path alone.
 set -euo pipefail
@@ -43,7 +44,29 @@ tarball() {
     echo "$CACHE/chroot-bookworm-$1-$key.tar.zst"
 }
 
-# One mmdebstrap call per kind; the tarball appears under its name only when it is whole.
+# Each system is written under a name of its own in the cache, read back whole, and only then
+# given its name: an interrupted run leaves nothing half-made, and two runs never write one file.
+# What an interrupted run was making goes after a day.
+making=""
+trap '[ -z "$making" ] || rm -rf --one-file-system "$making"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+begin() {
+    making="$(mktemp -d "$CACHE/.making-$1.XXXXXX")"
+}
+finish() {
+    local name="$1" out="$2" start="$3"
+    tar -tf "$making/system.tar.zst" >/dev/null ||
+        { echo "the $name system's tarball does not read back" >&2; exit 1; }
+    mv "$making/system.tar.zst" "$out"
+    rm -rf --one-file-system "$making"
+    making=""
+    find "$CACHE" -maxdepth 1 -name ".making-*" -mmin +1440 -exec rm -rf --one-file-system {} +
+    echo "the $name system made in $((SECONDS - start)) s"
+}
+
+# One mmdebstrap call per kind.
 make_chroot() {
     local name="$1" start="$SECONDS"
     shift
@@ -51,9 +74,9 @@ make_chroot() {
     out="$(tarball "$name" "$@")"
     [ -f "$out" ] && return 0
     echo "== the $name system (mmdebstrap, into $out)"
-    mmdebstrap --quiet --skip=output/mknod "$@" bookworm "${out%.tar.zst}.part.tar.zst" - <<<"$sources"
-    mv "${out%.tar.zst}.part.tar.zst" "$out"
-    echo "the $name system made in $((SECONDS - start)) s"
+    begin "$name"
+    mmdebstrap --quiet --skip=output/mknod "$@" bookworm "$making/system.tar.zst" - <<<"$sources"
+    finish "$name" "$out" "$start"
 }
 
 # The build dependencies as sbuild resolves them, from the package's own control file: the
@@ -78,8 +101,9 @@ derive_chroot() {
     out="$(tarball "$name" "${build_hooks[@]}" "${REPRO_PACKAGES[@]}")"
     [ -f "$out" ] && return 0
     echo "== the $name system (the build system with ${REPRO_PACKAGES[*]}, into $out)"
-    dir="$(mktemp -d)"
-    trap 'rm -rf --one-file-system "$dir"' EXIT
+    begin "$name"
+    dir="$making/root"
+    mkdir "$dir"
     tar -C "$dir" -xf "$from"
     [ -e "$dir/etc/resolv.conf" ] || cp /etc/resolv.conf "$dir/etc/resolv.conf"
     # Its own mount namespace: /proc goes away with it.
@@ -92,10 +116,9 @@ derive_chroot() {
             --no-install-recommends "$@" >/dev/null
         chroot "$root" apt-get clean' sh "$dir" "${REPRO_PACKAGES[@]}"
     rm -rf "$dir"/var/lib/apt/lists/*
-    tar -C "$dir" --numeric-owner --sort=name -c . | zstd -q -T0 >"${out%.tar.zst}.part.tar.zst"
+    tar -C "$dir" --numeric-owner --sort=name -c . | zstd -q -T0 >"$making/system.tar.zst"
     rm -rf --one-file-system "$dir"
-    mv "${out%.tar.zst}.part.tar.zst" "$out"
-    echo "the $name system made in $((SECONDS - start)) s"
+    finish "$name" "$out" "$start"
 }
 
 case "$kind" in
