@@ -14,7 +14,8 @@
 #   6. the program as a web page (scripts/web-build.sh --test): the core tests under node, and the
 #      page served on 127.0.0.1 and driven in headless Chromium. Qt for the browser is built the
 #      first time, about 10 minutes, and kept beside Qt for Windows;
-#   7. the release (scripts/release.sh) into dist/: the source tarball, the Debian source package
+#   7. a snapshot release (scripts/release.sh --snapshot) into dist/, every file under the
+#      snapshot version that names the commit: the source tarball, the Debian source package
 #      built by sbuild in a clean Debian 12 system for amd64 (its own tests, step 1's, skipped) and
 #      arm64, the Windows files and the site, with SHA256SUMS. The clean systems are made the
 #      first time, beside steps 1 to 6, and kept beside the Qt builds;
@@ -101,7 +102,7 @@ done
 # The package's own tests are step 1's tests, which passed there: the package build skips them
 # here (scripts/debian-build.sh runs them when called alone).
 echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
-DEB_BUILD_OPTIONS=nocheck "$ROOT/scripts/release.sh"
+DEB_BUILD_OPTIONS=nocheck "$ROOT/scripts/release.sh" --snapshot
 
 # The checks of the packages mostly wait (for apt, for the program on its display), so they run
 # beside the second builds; their log follows.

@@ -15,7 +15,12 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEBIAN="${DEBIAN_BUILD_DIR:-$ROOT/build-debian}"
 "$ROOT/scripts/setup.sh" debian
-version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"  # of the package
+# The packages are the one version in the build folder (scripts/debian-build.sh keeps one).
+dscs=("$DEBIAN"/vemo3_*.dsc)
+[ "${#dscs[@]}" -eq 1 ] && [ -f "${dscs[0]}" ] ||
+    { echo "$DEBIAN holds no one source package: ${dscs[*]}" >&2; exit 1; }
+version="$(basename "${dscs[0]}" .dsc)"
+version="${version#vemo3_}"  # of the package
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 

@@ -4,7 +4,8 @@
 # commit checked out (scripts/source-tarball.sh), built by sbuild in a throwaway copy of a clean
 # Debian 12 system that holds nothing but the build dependencies (scripts/debian-chroot.sh). The
 # amd64 build runs the package's own tests; the arm64 package is cross-built from the same source
-# package, without them. Leaves in build-debian/ (or $DEBIAN_BUILD_DIR):
+# package, without them. The version is the release's or the snapshot's (scripts/version.sh).
+# Leaves in build-debian/ (or $DEBIAN_BUILD_DIR), of one version only:
 #   vemo3-<version>.tar.gz                      the commit's source (scripts/source-tarball.sh)
 #   vemo3_<version>.orig.tar.gz                 the same bytes, as the source package names them
 #   vemo3_<package>.dsc, .debian.tar.xz         the source package (<package>: <version>-<revision>)
@@ -33,15 +34,23 @@ chroot="$("$ROOT/scripts/debian-chroot.sh" build)"
 unset SOURCE_DATE_EPOCH
 
 mkdir -p "$OUT"
-version="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
+version="$("$ROOT/scripts/version.sh")"
+package="$("$ROOT/scripts/version.sh" --debian)"
+# The folder holds one version: the files of others go (snapshots come and go with commits).
+for file in "$OUT"/vemo3[-_]*; do
+    case "$(basename "$file")" in
+        vemo3-"$version".tar.gz | vemo3_"$version".orig.tar.gz | vemo3*_"$package"[._]*) ;;
+        *) rm -f "$file" ;;
+    esac
+done
 for arch in "${arches[@]}"; do
-    rm -f "$OUT"/*_"$version"_"$arch".*
+    rm -f "$OUT"/*_"$package"_"$arch".*
 done
 
 echo "== the source package"
 "$ROOT/scripts/debian-source.sh" "$OUT" >/dev/null
-(cd "$OUT" && ls vemo3-"${version%-*}".tar.gz vemo3_"${version%-*}".orig.tar.gz vemo3_"$version".* \
-                  vemo3_"$version"_source.changes)
+(cd "$OUT" && ls vemo3-"$version".tar.gz vemo3_"$version".orig.tar.gz vemo3_"$package".* \
+                  vemo3_"$package"_source.changes)
 
 # The test summary of dh_auto_test and sbuild's own summary, from the whole log.
 summary() {
@@ -56,24 +65,24 @@ for arch in "${arches[@]}"; do
             *" nocheck "*) tests="the package's tests skipped (nocheck)" ;;
             *) tests="the package's tests included" ;;
         esac
-        echo "== sbuild: vemo3 $version for amd64 in a clean Debian 12 system, $tests"
+        echo "== sbuild: vemo3 $package for amd64 in a clean Debian 12 system, $tests"
     else
-        echo "== sbuild: vemo3 $version cross-built for $arch in the same system"
+        echo "== sbuild: vemo3 $package cross-built for $arch in the same system"
         options=(--host="$arch" --profiles=cross,nocheck)
     fi
     start="$SECONDS"
-    log="$OUT/vemo3_${version}_$arch.build"
+    log="$OUT/vemo3_${package}_$arch.build"
     # Each line of the build says which one it comes from.
     if ! DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} $([ "$arch" = amd64 ] || echo nocheck)" \
             sbuild --chroot-mode=unshare --chroot="$chroot" --dist=bookworm --arch-any \
             --no-arch-all --no-source --no-run-lintian --no-run-autopkgtest --no-run-piuparts \
             --no-apt-update --no-apt-upgrade --no-apt-distupgrade \
             --jobs="$(nproc)" --build-dir="$OUT" --nolog "${options[@]}" \
-            "$OUT/vemo3_$version.dsc" >"$log" 2>&1; then
+            "$OUT/vemo3_$package.dsc" >"$log" 2>&1; then
         tail -n 80 "$log" | sed "s/^/[sbuild $arch] /"
         echo "sbuild failed for $arch; the whole log: $log" >&2
         exit 1
     fi
     summary "$log" | sed "s/^/[sbuild $arch] /"
-    echo "$arch built in $((SECONDS - start)) s: $(cd "$OUT" && ls vemo3*_"$version"_"$arch".deb | tr '\n' ' ')"
+    echo "$arch built in $((SECONDS - start)) s: $(cd "$OUT" && ls vemo3*_"$package"_"$arch".deb | tr '\n' ' ')"
 done

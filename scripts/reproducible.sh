@@ -27,20 +27,28 @@ DIST="${VEMO_DIST_DIR:-$ROOT/dist}"
 DEBIAN="$ROOT/build-debian"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}"
 "$ROOT/scripts/setup.sh" debian
-package="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
-version="${package%-*}"
 [ -f "$DIST/SHA256SUMS" ] || { echo "no release in $DIST: run scripts/release.sh first" >&2; exit 1; }
-# The release is of the commit that git archive wrote into the source tarball; the second build is
-# of the same, with its time.
+# The release's version is its source tarball's, and the release is of the commit that git
+# archive wrote into it; the second build is of the same, with its time.
+tarballs=("$DIST"/vemo3-*.tar.gz)
+[ "${#tarballs[@]}" -eq 1 ] && [ -f "${tarballs[0]}" ] ||
+    { echo "$DIST holds no one source tarball: ${tarballs[*]}" >&2; exit 1; }
+version="$(basename "${tarballs[0]}" .tar.gz)"
+version="${version#vemo3-}"
+dscs=("$DIST"/vemo3_"$version"-*.dsc)
+package="$(basename "${dscs[0]}" .dsc)"
+package="${package#vemo3_}"
 # (It reads the tar's first record only: gzip is not in a pipe, where it would die of SIGPIPE.)
-release="$(git get-tar-commit-id < <(gzip -dc "$DIST/vemo3-$version.tar.gz" 2>/dev/null))"
+release="$(git get-tar-commit-id < <(gzip -dc "${tarballs[0]}" 2>/dev/null))"
 if [ "$release" != "$(git -C "$ROOT" rev-parse HEAD)" ]; then
     echo "$DIST holds a release of $release, the clone is at $(git -C "$ROOT" rev-parse HEAD):" \
          "run scripts/release.sh again" >&2
     exit 1
 fi
 SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --pretty=%ct)"
-export SOURCE_DATE_EPOCH
+# What is built again from the clone is of the release's version, not of another reckoning.
+VEMO_VERSION="$version"
+export SOURCE_DATE_EPOCH VEMO_VERSION
 
 work="$(mktemp -d /tmp/vemo3-second-build.XXXXXX)"
 chroot="$work/chroot"
@@ -123,7 +131,8 @@ mount --rbind /dev "$chroot/dev"
 # The folder's own name varies with the build's path, as in reprotest's own recipe. The packages'
 # time is debian/changelog's, as in every Debian build, not the commit's.
 build_deb() {
-    echo "unset SOURCE_DATE_EPOCH && dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" &&" \
+    echo "unset SOURCE_DATE_EPOCH VEMO_VERSION &&" \
+         "dpkg-source -x vemo3_$package.dsc \"\$(basename \"\$PWD\")\" &&" \
          "cd \"\$(basename \"\$PWD\")\" &&" \
          "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b $1"
 }
@@ -141,10 +150,12 @@ source="$work/vemo3-$version"
 artifacts="build-windows/Vemo3-$version-setup.exe build-windows/Vemo3-$version-windows.zip"
 artifacts+=" build-windows/Vemo3/vemo3.exe"
 compare windows "$(control windows "$ROOT" "$artifacts")" "$artifacts" \
-    "XDG_CACHE_HOME=$CACHE scripts/windows-build.sh" "$source" null || failed+=(Windows)
+    "XDG_CACHE_HOME=$CACHE VEMO_VERSION=$version scripts/windows-build.sh" "$source" null ||
+    failed+=(Windows)
 artifacts="build-web/site build-web/Vemo3-$version-web.zip"
 compare web "$(control web "$ROOT" "$artifacts")" "$artifacts" \
-    "XDG_CACHE_HOME=$CACHE scripts/web-build.sh" "$source" null || failed+=(web)
+    "XDG_CACHE_HOME=$CACHE VEMO_VERSION=$version scripts/web-build.sh" "$source" null ||
+    failed+=(web)
 
 if ((${#failed[@]})); then
     echo "Not reproducible: ${failed[*]}" >&2
