@@ -8,6 +8,8 @@
 #   vemo3_<package>_amd64.deb, _arm64.deb  the Debian packages, built from that source package by
 #                                            sbuild in a clean Debian 12 system (<package> is
 #                                            <version>-<Debian revision>)
+#   vemo3_<package>_amd64.buildinfo,       what each package was built from and in: the source,
+#     _arm64.buildinfo                       every package of the build system with its version
 #   Vemo3-<version>-setup.exe, -windows.zip  the Windows installer and the same files as a zip
 #   Vemo3-<version>-web.zip                the web site, to unpack onto a server
 #   SHA256SUMS                             the SHA-256 of each of them
@@ -15,9 +17,9 @@
 # debian/changelog; on any other commit this refuses, and says why. --snapshot makes the same
 # files of any commit under its snapshot version, which names the commit (scripts/version.sh):
 # what ./test.sh builds and checks.
-# Every file is the same, byte for byte, whoever makes it from the same commit, wherever and
-# whenever (scripts/reproducible.sh checks it): dates come from the commit, or for the Debian
-# packages from debian/changelog, never from the clock.
+# Every file is the same, byte for byte, whoever makes it from the same commit in the build
+# environment that the .buildinfo files record (scripts/reproducible.sh checks it): dates come
+# from the commit, or for the Debian packages from debian/changelog, never from the clock.
 # Changes that are not committed stop it.
 # Usage: scripts/release.sh [--snapshot]   (DEB_BUILD_OPTIONS=nocheck skips the package's tests)
 set -euo pipefail
@@ -59,7 +61,8 @@ labelled="$ROOT/scripts/labelled.sh"
 debian="$ROOT/build-debian"
 cp "$debian/vemo3_$version.orig.tar.gz" "$debian/vemo3_$package.dsc" \
     "$debian/vemo3_$package.debian.tar.xz" "$debian/vemo3_${package}_source.changes" \
-    "$debian/vemo3_${package}_amd64.deb" "$debian/vemo3_${package}_arm64.deb" "$DIST/"
+    "$debian/vemo3_${package}_amd64.deb" "$debian/vemo3_${package}_arm64.deb" \
+    "$debian/vemo3_${package}_amd64.buildinfo" "$debian/vemo3_${package}_arm64.buildinfo" "$DIST/"
 
 "$labelled" windows "$ROOT/scripts/windows-build.sh"
 windows="$ROOT/build-windows"
