@@ -4,7 +4,8 @@
 # distribution would:
 #   lintian on the source package and both builds together, every tag shown (--pedantic,
 #     --display-info, --display-experimental, and the overrides with their reasons): an error or
-#     a warning fails;
+#     a warning fails, and so does a report that leaves out a file it was given
+#     (scripts/lintian-report.py);
 #   each .deb unpacked and its tree checked (packaging/check-package.sh): files, desktop entry,
 #     AppStream, icons, changelog, the launcher's first and later starts, the dependencies;
 #   autopkgtest: the package's own tests (debian/tests) run on the amd64 package installed in a
@@ -26,22 +27,24 @@ trap 'rm -rf "$scratch"' EXIT
 
 echo "== lintian on the source package and on the amd64 and arm64 builds"
 # Each .changes on its own, so that each gets its own checks too. An overridden tag is shown with
-# its reason and fails nothing; lintian counts it for --fail-on warning, so warnings are looked
-# for in its output.
+# its reason and fails nothing. The report, lintian's JSON, names each file that lintian read: a
+# run that read nothing says nothing, and must not pass for a clean one.
 for changes in "vemo3_${version}_source.changes" "vemo3_${version}_amd64.changes" \
                "vemo3_${version}_arm64.changes"; do
     echo "lintian $changes:"
+    # It exits 1 on an error tag, which the report shows; 2 when it could not run.
     status=0
     lintian --pedantic --display-info --display-experimental --show-overrides \
-        --tag-display-limit 0 --fail-on error "$DEBIAN/$changes" >"$scratch/lintian" 2>&1 ||
-        status=$?
-    grep -v '^running with root privileges' "$scratch/lintian" | sed 's/^/  /'
-    if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$scratch/lintian"; then
-        echo "lintian reports errors or warnings on $changes" >&2
+        --tag-display-limit 0 --exp-output format=json "$DEBIAN/$changes" >"$scratch/lintian.json" \
+        2>"$scratch/lintian.log" || status=$?
+    grep -v '^running with root privileges' "$scratch/lintian.log" | sed 's/^/  /' || true
+    if [ "$status" -gt 1 ] ||
+        ! "$ROOT/scripts/lintian-report.py" "$scratch/lintian.json" "$DEBIAN/$changes" |
+            sed 's/^/  /'; then
+        echo "lintian reports errors or warnings on $changes, or read nothing" >&2
         exit 1
     fi
 done
-echo "lintian: no error and no warning"
 
 for arch in amd64 arm64; do
     echo "== the $arch package's tree"
