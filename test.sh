@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, then runs every check headless:
+#   0. a run of this script made to fail in its first step, with its background jobs at work,
+#      leaves no process behind (scripts/failed-run-leaves-nothing.py);
 #   1. the build with warnings as errors, and all tests through ctest;
 #   2. other CPUs under qemu (scripts/cross-test.sh): for arm64 the program, its tests, the real
 #      program driven on a virtual display and its package; the core and its tests for i386,
@@ -23,7 +25,9 @@
 #      the launcher, and autopkgtest in a bare Debian 12 system, beside step 9;
 #   9. every file of the release built a second time, otherwise, and compared byte for byte
 #      (scripts/reproducible.sh).
+# Each background job runs in a process group of its own, which a failure ends.
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
+# VEMO_FAIL_EARLY=SECONDS makes the first step fail on purpose after SECONDS (step 0's run).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 export QT_QPA_PLATFORM=offscreen
@@ -40,32 +44,68 @@ build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
-logs=()
-jobs_started=()
-cleanup() {
-    local job
-    for job in "${jobs_started[@]}"; do
-        kill "$job" 2>/dev/null || true
-    done
-    rm -f "${logs[@]}"
+scratch="$(mktemp -d)"
+# Every clean Debian system of the run is of one state of the archive (scripts/debian-chroot.sh).
+export VEMO_ARCHIVE_STATE_DIR="$scratch/archive-state"
+
+# The background jobs, each in a process group of its own (job control is on while one starts):
+# a failure, or the end, ends each group whole, mmdebstrap, autopkgtest, reprotest and all they
+# started. TERM first, so that they remove what they were making; what is still there after a
+# minute is killed.
+groups=()
+alive() {
+    ps -eo pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
 }
-trap cleanup EXIT
+stop_jobs() {
+    local group deadline=$((SECONDS + 60))
+    for group in "${groups[@]}"; do
+        kill -TERM -- "-$group" 2>/dev/null || true
+    done
+    for group in "${groups[@]}"; do
+        while alive "$group" && [ "$SECONDS" -lt "$deadline" ]; do
+            sleep 0.5
+        done
+        kill -KILL -- "-$group" 2>/dev/null || true
+    done
+}
+trap 'stop_jobs; rm -rf "$scratch"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+# in_background LOG COMMAND...: starts COMMAND, its output into LOG; its process (and group) is $!.
+in_background() {
+    local log="$1"
+    shift
+    set -m
+    "$@" >"$log" 2>&1 &
+    set +m
+    groups+=("$!")
+}
+
+if [ -z "${VEMO_QUICK:-}${VEMO_FAIL_EARLY:-}" ]; then
+    echo "== a run that fails leaves nothing running"
+    "$ROOT/scripts/failed-run-leaves-nothing.py"
+fi
 
 # The clean Debian 12 systems of steps 7 to 9 are made, the first time, while steps 1 to 6 run:
 # making them mostly waits for the archive and the disk.
+make_systems() {
+    local kind
+    for kind in build repro test; do
+        "$ROOT/scripts/debian-chroot.sh" "$kind" >/dev/null
+    done
+}
 if [ -z "${VEMO_QUICK:-}" ]; then
-    systems_log="$(mktemp)"
-    logs+=("$systems_log")
-    (
-        for kind in build repro test; do
-            "$ROOT/scripts/debian-chroot.sh" "$kind" >/dev/null
-        done
-    ) >"$systems_log" 2>&1 &
+    in_background "$scratch/systems.log" make_systems
     systems=$!
-    jobs_started+=("$systems")
 fi
 
 echo "== build and tests"
+if [ -n "${VEMO_FAIL_EARLY:-}" ]; then
+    sleep "$VEMO_FAIL_EARLY"
+    echo "the first step fails here on purpose (VEMO_FAIL_EARLY)" >&2
+    exit 1
+fi
 build "$ROOT/build" -DVEMO_WERROR=ON -DVEMO_BUILD_BENCH=ON
 ctest --no-tests=error --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
 [ -n "${VEMO_QUICK:-}" ] && exit 0
@@ -93,7 +133,7 @@ echo "== the web page: its build, and its tests under node and in headless Chrom
 echo "== the clean Debian 12 systems (made beside the steps above the first time)"
 systems_status=0
 wait "$systems" || systems_status=$?
-cat "$systems_log"
+cat "$scratch/systems.log"
 [ "$systems_status" -eq 0 ] || exit "$systems_status"
 for kind in build repro test; do
     "$ROOT/scripts/debian-chroot.sh" "$kind"
@@ -107,11 +147,8 @@ DEB_BUILD_OPTIONS=nocheck "$ROOT/scripts/release.sh" --snapshot
 # The checks of the packages mostly wait (for apt, for the program on its display), so they run
 # beside the second builds; their log follows.
 echo "== the release's Debian packages: lintian, their trees, autopkgtest (beside the next step)"
-checks_log="$(mktemp)"
-logs+=("$checks_log")
-"$ROOT/scripts/check-release.sh" >"$checks_log" 2>&1 &
+in_background "$scratch/checks.log" "$ROOT/scripts/check-release.sh"
 checks=$!
-jobs_started+=("$checks")
 
 echo "== every file of the release built a second time and compared"
 status=0
@@ -119,6 +156,6 @@ status=0
 checks_status=0
 wait "$checks" || checks_status=$?
 echo "== the release's Debian packages: lintian, their trees, autopkgtest"
-cat "$checks_log"
+cat "$scratch/checks.log"
 [ "$checks_status" -eq 0 ] || { echo "The packages' checks failed." >&2; exit "$checks_status"; }
 exit "$status"
