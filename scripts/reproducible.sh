@@ -13,9 +13,11 @@
 #   namespace, which a process in a chroot may not make), the kernel's name for the CPU,
 #   address-space randomisation, and an extra entry in PATH and in the environment.
 # The Debian packages are built by reprotest in the same clean Debian 12 system as the first time,
-# the Windows files and the web site on this machine. Any difference fails, with diffoscope's
-# report of it.
-# Usage: scripts/reproducible.sh
+# the Windows files and the web site on this machine. --with-tests names a folder with a build of
+# the amd64 package that ran the package's tests (scripts/debian-build.sh amd64 into it), which
+# must be the same as the release's, built without them. Any difference fails, with
+# diffoscope's report of it.
+# Usage: scripts/reproducible.sh [--with-tests FOLDER]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The second builds run in namespaces of their own: another host and domain name, and the mounts
@@ -23,6 +25,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ -z "${VEMO_SECOND_BUILD:-}" ]; then
     exec unshare --mount --uts --propagation private -- env VEMO_SECOND_BUILD=1 "$0" "$@"
 fi
+with_tests=""
+case "${1:-}" in
+    "") ;;
+    --with-tests) with_tests="$(cd "${2:?usage: $0 [--with-tests FOLDER]}" && pwd)" ;;
+    *) echo "usage: $0 [--with-tests FOLDER]" >&2; exit 2 ;;
+esac
 hostname vemo3-second-build
 domainname second-build.invalid
 DIST="${VEMO_DIST_DIR:-$ROOT/dist}"
@@ -202,6 +210,19 @@ artifacts=(build-web/Vemo3-"$version"-web.zip)
 compare web "$(control web "${artifacts[@]}")" "${artifacts[*]}" \
     "XDG_CACHE_HOME=$CACHE VEMO_VERSION=$version scripts/web-build.sh" "$source" null ||
     failed+=(web)
+
+# A build with the package's tests gives the same package as the release's, built without them.
+if [ -n "$with_tests" ]; then
+    echo "== the amd64 package built with its tests ($with_tests), against the release's"
+    if grep -h 'tests passed' "$with_tests/vemo3_${package}_amd64.build" >"$work/tests-run"; then
+        sed 's/^/  its tests: /' "$work/tests-run"
+        same_as_release "$with_tests/vemo3_${package}_amd64.deb"
+        same_as_recorded amd64 "$with_tests/vemo3-dbgsym_${package}_amd64.deb"
+    else
+        echo "  the build in $with_tests ran no tests"
+        failed+=("the build with the tests")
+    fi
+fi
 
 if ((${#failed[@]})); then
     echo "Not reproducible: ${failed[*]}" >&2
