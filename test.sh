@@ -27,9 +27,10 @@
 #      and compared byte for byte (scripts/reproducible.sh), and the amd64 package built with its
 #      tests compared with the one built without them.
 # Beside the steps, in the background: the clean Debian 12 and 13 systems (made the first time,
-# and again when the archive changes), then the amd64 package built with its tests in Debian 12
-# (for step 9), and in Debian 13 (Qt 6.8, GCC 14), checked there by Debian 13's lintian and
-# autopkgtest. Each background job runs in a process group of its own, which a failure ends.
+# and again when the archive changes), then the release's Debian packages (which step 7 takes),
+# the amd64 package built with its tests in Debian 12 (for step 9), and in Debian 13 (Qt 6.8,
+# GCC 14), checked there by Debian 13's lintian and autopkgtest. Each background job runs in a
+# process group of its own, which a failure ends.
 # VEMO_QUICK=1 runs the first step only, for a quick look while working.
 # VEMO_FAIL_EARLY=SECONDS makes the first step fail on purpose after SECONDS (step 0's run).
 set -euo pipefail
@@ -118,13 +119,18 @@ make_systems() {
     echo "$status" >"$scratch/systems.done"
     return "$status"
 }
-# Then, at the lowest priority, so that the steps keep the cores and these take what they leave:
-# the amd64 package built with its tests in Debian 12, which step 9 compares with the release's,
-# built without them; and the package built with its tests in Debian 13, where Debian 13's
-# lintian and autopkgtest check it.
-build_with_tests() {
+# Then, at the lowest priority, so that the steps keep the cores and these take what they leave,
+# the Debian builds: the release's packages, as step 7 builds them (it takes them as they are,
+# from the same source package); the amd64 package built with its tests in Debian 12, which step
+# 9 compares with the release's, built without them; and the package built with its tests in
+# Debian 13, where Debian 13's lintian and autopkgtest check it.
+debian_builds() {
     local status=0
     wait_for "$scratch/systems.done" "$systems" || { echo "no clean systems: no builds"; return 1; }
+    DEB_BUILD_OPTIONS=nocheck nice -n 19 "$ROOT/scripts/debian-build.sh" \
+        >"$scratch/release-debian.log" 2>&1 || status=$?
+    echo "$status" >"$scratch/release-debian.done"
+    [ "$status" -eq 0 ] || return "$status"
     DEBIAN_BUILD_DIR="$ROOT/build-debian-tests" nice -n 19 "$ROOT/scripts/debian-build.sh" amd64 \
         >"$scratch/tests.log" 2>&1 || status=$?
     echo "$status" >"$scratch/tests.done"
@@ -137,7 +143,7 @@ build_with_tests() {
 if [ -z "${VEMO_QUICK:-}" ]; then
     in_background "$scratch/systems.log" make_systems
     systems=$!
-    in_background "$scratch/builds.log" build_with_tests
+    in_background "$scratch/builds.log" debian_builds
     builds=$!
 fi
 
@@ -186,7 +192,13 @@ for release in bookworm trixie; do
 done
 
 # The package's own tests are step 1's tests, which passed there: the package build skips them
-# here; the build beside the steps runs them (and step 9 compares the two packages).
+# here; the build beside the steps runs them (and step 9 compares the two packages). The Debian
+# packages were built beside the steps above, from the same source package in the same system.
+echo "== the release's Debian packages, built in a clean system beside the steps above"
+debian_status=0
+wait_for "$scratch/release-debian.done" "$builds" || debian_status=$?
+cat "$scratch/release-debian.log"
+[ "$debian_status" -eq 0 ] || { echo "The release's Debian builds failed." >&2; exit "$debian_status"; }
 echo "== the release: the Debian packages built in a clean system, the Windows files and the site"
 DEB_BUILD_OPTIONS=nocheck "$ROOT/scripts/release.sh" --snapshot
 

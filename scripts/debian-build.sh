@@ -58,9 +58,6 @@ for file in "$OUT"/vemo3[-_]*; do
         *) rm -f "$file" ;;
     esac
 done
-for arch in "${arches[@]}"; do
-    rm -f "$OUT"/*_"$package"_"$arch".*
-done
 
 echo "== the source package"
 "$ROOT/scripts/debian-source.sh" "$OUT" >/dev/null
@@ -86,10 +83,11 @@ warnings() {
 }
 for arch in "${arches[@]}"; do
     options=()
+    check=nocheck
     if [ "$arch" = amd64 ]; then
         case " ${DEB_BUILD_OPTIONS:-} " in
             *" nocheck "*) tests="the package's tests skipped (nocheck)" ;;
-            *) tests="the package's tests included" ;;
+            *) tests="the package's tests included"; check=check ;;
         esac
         echo "== sbuild: vemo3 $package for amd64 in a clean ${names[$release]} system, $tests"
     else
@@ -98,6 +96,16 @@ for arch in "${arches[@]}"; do
     fi
     start="$SECONDS"
     log="$OUT/vemo3_${package}_$arch.build"
+    # A build of the same source package, byte for byte, in the same clean system and the same way
+    # is the same build: it stays (./test.sh makes the release's beside its first steps).
+    stamp="$(sha256sum <"$OUT/vemo3_$package.dsc" | cut -d' ' -f1) $chroot $check"
+    if [ "$(cat "$OUT/vemo3_${package}_$arch.built" 2>/dev/null)" = "$stamp" ]; then
+        summary "$log" | sed "s/^/[sbuild $arch] /"
+        echo "$arch built already, from this source package in this system, without a warning:" \
+             "$(cd "$OUT" && ls vemo3*_"$package"_"$arch".deb | tr '\n' ' ')"
+        continue
+    fi
+    rm -f "$OUT"/*_"$package"_"$arch".*
     # The distribution is the one debian/changelog names, whatever system builds it: a build in
     # Debian 13 of the package for Debian 12 checks it there, and makes no package for Debian 13.
     if ! DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} $([ "$arch" = amd64 ] || echo nocheck)" \
@@ -117,6 +125,7 @@ for arch in "${arches[@]}"; do
         exit 1
     fi
     rm -f "$log.warnings"
+    echo "$stamp" >"$OUT/vemo3_${package}_$arch.built"
     echo "$arch built in $((SECONDS - start)) s, without a warning:" \
          "$(cd "$OUT" && ls vemo3*_"$package"_"$arch".deb | tr '\n' ' ')"
 done
