@@ -99,7 +99,8 @@ arch="$(dpkg-deb -f "$deb" Architecture)"
 [ "$(basename "$deb")" = "vemo3_$(dpkg-deb -f "$deb" Version)_$arch.deb" ] ||
     fail "$(basename "$deb") is not named for its version and architecture"
 depends="$(dpkg-deb -f "$deb" Depends)"
-names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
+# (Debian 13 renamed the libraries whose interface holds a time_t: libqt6core6t64.)
+names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//; s/t64$//')"
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation; do
     grep -qxF "$dependency" <<<"$names" ||
         fail "$(basename "$deb") does not depend on $dependency: $depends"

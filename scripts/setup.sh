@@ -105,11 +105,51 @@ if ((${#missing[@]})); then
 fi
 
 # sbuild and autopkgtest run their systems in a user namespace; as root they too need a range of
-# subordinate ids to map its users to.
+# subordinate ids to map its users to. Root's range must be its own: one that overlaps another
+# account's (Debian gives the first user 100000:65536) lets that user's containers own the files
+# of root's. A range root has is kept while it is its own (sbuild sessions under way map with it);
+# otherwise root gets one above the pool that useradd hands out (SUB_UID_MAX, SUB_GID_MAX), clear
+# of every range given. Prints the range root is to have, or nothing when its own may stay.
+# root_range SUBUID SUBGID
+root_range() {
+    local pool_max
+    pool_max="$(awk '$1 ~ /^SUB_[UG]ID_MAX$/ && $2 > max { max = $2 } END { print max + 0 }'                     /etc/login.defs 2>/dev/null || echo 0)"
+    awk -F: -v pool_max="$((pool_max > 600100000 ? pool_max : 600100000))" -v count=65536 '
+        NF < 3 { next }
+        { file = FILENAME == ARGV[1] ? 1 : 2 }
+        $1 == "root" || $1 == "0" { start[file] = $2; size[file] = $3; next }
+        { n++; other_file[n] = file; other_start[n] = $2; other_size[n] = $3 }
+        END {
+            own = (1 in start) && (2 in start)
+            for (i = 1; i <= n && own; i++) {
+                f = other_file[i]
+                if (start[f] < other_start[i] + other_size[i] &&
+                    other_start[i] < start[f] + size[f])
+                    own = 0
+            }
+            if (own) exit
+            first = pool_max + 1
+            do {
+                moved = 0
+                for (i = 1; i <= n; i++)
+                    if (first < other_start[i] + other_size[i] && other_start[i] < first + count) {
+                        first = other_start[i] + other_size[i]
+                        moved = 1
+                    }
+            } while (moved)
+            print first ":" count
+        }' "$1" "$2"
+}
 if [[ " ${wanted[*]} " == *" sbuild "* ]] && [ "$(id -u)" -eq 0 ]; then
-    for file in /etc/subuid /etc/subgid; do
-        grep -q '^root:' "$file" 2>/dev/null || echo 'root:100000:65536' >>"$file"
-    done
+    touch /etc/subuid /etc/subgid
+    range="$(root_range /etc/subuid /etc/subgid)"
+    if [ -n "$range" ]; then
+        echo "Giving root the subordinate ids $range (/etc/subuid, /etc/subgid)"
+        for file in /etc/subuid /etc/subgid; do
+            sed -i -E '/^(root|0):/d' "$file"
+            echo "root:$range" >>"$file"
+        done
+    fi
 fi
 
 # The second build of the reproducibility check runs in the Russian locale: it must be there.

@@ -65,8 +65,15 @@ private:
     std::function<void()> handler_;
 };
 
+// Found by its name: findChild knows a class only by a meta-object, which the binding has no
+// need of (Qt 6.8 refuses the class outright).
 const ClickBinding *BindingOf(const QAbstractButton *control) {
-    return control->findChild<ClickBinding *>(kHandlerProperty, Qt::FindDirectChildrenOnly);
+    for (const QObject *child : control->children()) {
+        if (child->objectName() == QLatin1String(kHandlerProperty)) {
+            return static_cast<const ClickBinding *>(child);
+        }
+    }
+    return nullptr;
 }
 
 bool IsRadio(const QAbstractButton *control) {

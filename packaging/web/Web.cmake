@@ -115,7 +115,7 @@ add_custom_target(vemo3_site ALL DEPENDS ${VEMO_SITE}/vemo3.wasm)
 # The site as one archive, to put on a server: the same bytes from every build of the same
 # sources (packaging/make-zip.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(VEMO_SITE_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-web.zip)
+set(VEMO_SITE_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${VEMO_PACKAGE_VERSION}-web.zip)
 add_custom_command(OUTPUT ${VEMO_SITE_ZIP}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/make-zip.py ${VEMO_SITE_ZIP}
             ${VEMO_SITE} Vemo3-web

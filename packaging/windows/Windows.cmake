@@ -19,8 +19,8 @@ string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
 
 # What the installer installs and the zip holds, stripped of its debugging information.
 set(VEMO_DELIVERED ${PROJECT_BINARY_DIR}/Vemo3)
-set(VEMO_INSTALLER ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-setup.exe)
-set(VEMO_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${PROJECT_VERSION}-windows.zip)
+set(VEMO_INSTALLER ${PROJECT_BINARY_DIR}/Vemo3-${VEMO_PACKAGE_VERSION}-setup.exe)
+set(VEMO_ZIP ${PROJECT_BINARY_DIR}/Vemo3-${VEMO_PACKAGE_VERSION}-windows.zip)
 find_program(VEMO_STRIP NAMES ${CMAKE_CXX_COMPILER_TARGET}-strip x86_64-w64-mingw32-strip REQUIRED)
 find_program(VEMO_MAKENSIS NAMES makensis REQUIRED)
 # Qt is linked statically: its licence goes with the program (Debian's copy of the LGPL's text).
