@@ -3,7 +3,8 @@
 # Builds Vemo3 as a web page on Debian: installs what is missing (scripts/setup.sh web), builds Qt
 # for the browser once into a cache (scripts/web-qt.sh), then the program against it with Debian's
 # emscripten. Leaves in build-web/site/ (or $WEB_BUILD_DIR/site/) a static site that any web
-# server can serve: index.html, loader.js, vemo3.js, vemo3.wasm, the help files and the licences.
+# server can serve: index.html, loader.js, page.css, the service worker and the manifest with its
+# icons, vemo3.js, vemo3.wasm, the help files and the licences.
 # With --test it also builds the tests and runs them: the core tests under node, and the page in
 # headless Chromium.
 set -euo pipefail
