@@ -104,6 +104,16 @@ mergeInto(LibraryManager.library, {
           }
         }, true);
       }
+      // A key pressed while nothing in the page has the focus is the program's, as the canvas had
+      // it: a window or a box that has just shown takes the focus only when the elements are next
+      // written, and the Enter that closes a box may come before.
+      for (const type of ['keydown', 'keyup']) {
+        document.addEventListener(type, function (event) {
+          if (event.target === document.body && !M.screen.hidden) {
+            M.onKey(event);
+          }
+        });
+      }
       // Should the canvas have the focus after all, the program's focus takes it on.
       M.screen.addEventListener('focus', function () {
         M.followFocus();
@@ -552,8 +562,9 @@ mergeInto(LibraryManager.library, {
     onKey: function (event) {
       const M = VemoMirror;
       const element = M.nodeOf(event.target);
+      const unfocused = event.target === document.body;
       // A key whose text an input method is still composing comes as text.
-      if (!element || event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
+      if ((!element && !unfocused) || event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
           event.key === 'Process' || event.key === 'Dead') {
         return;
       }
@@ -567,13 +578,13 @@ mergeInto(LibraryManager.library, {
         // The context menu of a keyboard opens the program's (the page's context-menu event that
         // some browsers send as well finds it open).
         event.preventDefault();
-        if (event.type === 'keydown') {
+        if (event.type === 'keydown' && element) {
           M.act(element, M.CONTEXT_MENU);
         }
         return;
       }
       const typing = key.length === 1 && !event.ctrlKey && !event.metaKey;
-      const reading = element.vemoKind === 'document' && M.READING_KEYS.includes(key);
+      const reading = element && element.vemoKind === 'document' && M.READING_KEYS.includes(key);
       if (handled || typing || (M.OWN_KEYS.includes(key) && !reading)) {
         event.preventDefault();
       }

@@ -333,7 +333,7 @@ class Page(unittest.TestCase):
     def test_13_a_damaged_settings_file_is_reported_replaced_and_the_program_ends(self):
         # Twelve bytes, newer than any copy the page keeps: the box, then the defaults and the end.
         self.browser.evaluate('localStorage.setItem(%s, %s)' % (
-            json.dumps(STORED_SETTINGS),
+            STORED_SETTINGS,
             json.dumps('1000000000:' + base64.b64encode(DEFAULT_SETTINGS[:12]).decode())))
         self.browser.reload()
         box = self.program.wait_shown('@modal')
