@@ -456,10 +456,13 @@ SETTINGS_IN_DATABASE = '''new Promise(done => {
     };
 })'''
 
-# In JavaScript: whether the browser keeps the page's version whole for starting offline (the
-# service worker's cache, named after the site's folder and the version).
-KEPT = ("navigator.serviceWorker.controller && window.vemo3 && vemo3.version && "
-        "caches.has('vemo3:' + new URL('./', location.href).pathname + ':' + vemo3.version)")
+# In JavaScript: whether the browser keeps the page's version whole for starting offline: the
+# folder's service worker active, and its cache, named after the site's folder and the version.
+# (Not whether the worker controls this page: a page that began loading just before its worker
+# took over stays uncontrolled until the next visit, which the worker then answers.)
+KEPT = ("window.vemo3 && vemo3.version && navigator.serviceWorker.getRegistration()"
+        ".then(found => found && found.active && caches.has("
+        "'vemo3:' + new URL('./', location.href).pathname + ':' + vemo3.version))")
 
 
 class Program:

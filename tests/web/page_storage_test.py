@@ -21,7 +21,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import (DEFAULT_SETTINGS, SETTINGS_IN_DATABASE, Browser, Program,  # noqa: E402
+from browser import (DEFAULT_SETTINGS, KEPT, SETTINGS_IN_DATABASE, Browser, Program,  # noqa: E402
                      Site, other_version, site_folder, version_of)
 
 ENTER = ('Enter', 'Enter', 13, '\r')
@@ -64,13 +64,6 @@ PUT_EARLIER = '''new Promise(done => {
 def rate_bytes(rate, rest):
     """The settings file with this rate and the given bytes from offset 8 on."""
     return struct.pack('<d', rate) + rest[8:]
-
-
-# The page's version kept by its folder's active service worker, whether or not it controls the
-# page.
-KEPT_BY_WORKER = ("window.vemo3 && vemo3.version && navigator.serviceWorker.getRegistration()"
-                  ".then(found => found && found.active && caches.has("
-                  "'vemo3:' + new URL('./', location.href).pathname + ':' + vemo3.version))")
 
 
 class Storage(unittest.TestCase):
@@ -196,9 +189,7 @@ class Storage(unittest.TestCase):
                 self.program.wait_shown('FrmTempConv')
                 self.assertEqual(self.browser.evaluate('vemo3.version'), versions[name])
                 self.apply_rate(rates[name])
-                # Kept by the folder's worker. (This page may have begun loading just before the
-                # worker took over, and then stays uncontrolled until the next visit.)
-                self.browser.wait_for(KEPT_BY_WORKER)
+                self.browser.wait_for(KEPT)
         names = self.browser.evaluate('caches.keys()')
         for name in 'ab':
             self.assertIn('vemo3:/%s/:%s' % (name, versions[name]), names)
