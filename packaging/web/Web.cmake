@@ -124,43 +124,33 @@ add_custom_command(OUTPUT ${VEMO_SITE_ZIP}
     VERBATIM)
 add_custom_target(vemo3_site_zip ALL DEPENDS ${VEMO_SITE_ZIP})
 
-# The yardstick for the page's start-up (bench/web-startup.py): an empty Qt window, built, linked
-# and served the same way as the converter.
+# A page that bench/web-startup.py times the converter's against, built, linked and served the same
+# way: the site's own files with this program as vemo3.js and vemo3.wasm, in a folder of the build.
+function(vemo_bench_site site target folder what)
+    vemo_web_page(${target})
+    set(dir ${PROJECT_BINARY_DIR}/${folder})
+    add_custom_target(${site}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${dir}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:${target}>/${target}.js ${dir}/vemo3.js
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:${target}>/${target}.wasm
+                ${dir}/vemo3.wasm
+        COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${dir}
+                -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
+        DEPENDS ${target}
+        COMMENT "${what}: ${dir}"
+        VERBATIM)
+endfunction()
+
+# The yardstick for the page's start-up: an empty Qt window.
 qt_add_executable(empty_window_page EXCLUDE_FROM_ALL bench/EmptyWindow.cpp app/PageHooks.cpp)
 target_link_libraries(empty_window_page PRIVATE Qt6::Widgets)
-vemo_web_page(empty_window_page)
-set(VEMO_BENCH_SITE ${PROJECT_BINARY_DIR}/bench-site)
-add_custom_target(vemo3_bench_site
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEMO_BENCH_SITE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_BENCH_SITE}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_BENCH_SITE}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:empty_window_page>/empty_window_page.js
-            ${VEMO_BENCH_SITE}/vemo3.js
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:empty_window_page>/empty_window_page.wasm
-            ${VEMO_BENCH_SITE}/vemo3.wasm
-    COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${VEMO_BENCH_SITE}
-            -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
-    DEPENDS empty_window_page
-    COMMENT "The yardstick's site: ${VEMO_BENCH_SITE}"
-    VERBATIM)
+vemo_bench_site(vemo3_bench_site empty_window_page bench-site "The yardstick's site")
 
 # What the accessibility mirror adds to the page's start (bench/web-startup.py --mirror): the
-# converter's page built, linked and served the same way without it.
+# converter's page without it.
 qt_add_executable(page_without_mirror EXCLUDE_FROM_ALL bench/PageWithoutMirror.cpp)
 target_link_libraries(page_without_mirror PRIVATE vemo_app)
-vemo_web_page(page_without_mirror)
-set(VEMO_NO_MIRROR_SITE ${PROJECT_BINARY_DIR}/site-without-mirror)
-add_custom_target(vemo3_site_without_mirror
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEMO_NO_MIRROR_SITE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${VEMO_NO_MIRROR_SITE}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VEMO_SITE_SOURCES} ${VEMO_NO_MIRROR_SITE}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:page_without_mirror>/page_without_mirror.js
-            ${VEMO_NO_MIRROR_SITE}/vemo3.js
-    COMMAND ${CMAKE_COMMAND} -E copy
-            $<TARGET_FILE_DIR:page_without_mirror>/page_without_mirror.wasm
-            ${VEMO_NO_MIRROR_SITE}/vemo3.wasm
-    COMMAND ${VEMO_SITE_VERSION_COMMAND} -DSITE=${VEMO_NO_MIRROR_SITE}
-            -P ${PROJECT_SOURCE_DIR}/packaging/web/Site.cmake
-    DEPENDS page_without_mirror
-    COMMENT "The page without the accessibility mirror: ${VEMO_NO_MIRROR_SITE}"
-    VERBATIM)
+vemo_bench_site(vemo3_site_without_mirror page_without_mirror site-without-mirror
+    "The page without the accessibility mirror")
