@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QRadioButton>
 
 #include "about/AboutWindow.h"
@@ -75,11 +74,10 @@ void ConfigureApplication() {
     // Names the installed desktop entry, so that a Wayland dock shows the program's own name and
     // icon for its windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vemo3.Vemo3"));
-    // Ready images from the resource, not the SVG: no SVG reader at start. Each is read here: one
-    // named for later (addFile) is offered smaller than asked by Qt 6.8 once another is read.
+    // Ready images from the resource, not the SVG: no SVG reader at start.
     QIcon icon;
     for (const int size : kIconSizes) {
-        icon.addPixmap(QPixmap(QStringLiteral(":/vemo3/icons/vemo3-%1.png").arg(size)));
+        AddIconImage(icon, QStringLiteral(":/vemo3/icons/vemo3-%1.png").arg(size));
     }
     QApplication::setWindowIcon(icon);
 }

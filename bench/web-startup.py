@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The page's start: time from navigation to the converter shown, in headless Chromium from a
+"""The page's start: time from navigation to the converter shown and drawn, in headless Chromium from a
 server on 127.0.0.1, against a yardstick built, linked and served the same way: an empty Qt
 Widgets window (bench/EmptyWindow.cpp). The two take turns, round by round, in one browser, each
 on its own site, in two kinds of visit:
@@ -40,6 +40,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from browser import KEPT, WIDGETS, Browser, Site, widget_shown  # noqa: E402
 
 # Shown: a top-level window of the program is visible (for the converter, the only one at start).
+# Qt draws it in the page's next animation frame, which visit() waits for.
 SHOWN = ("window.vemo3 && vemo3._vemo_widgets && "
          "Object.entries(%s).some(([name, w]) => !name.includes('/') && w.visible)" % WIDGETS)
 # The converter shown and its window in the page's accessibility mirror.
@@ -54,6 +55,11 @@ def visit(browser, url, first, shown=SHOWN):
     start = time.perf_counter()
     browser.navigate(url)
     browser.wait_for(shown, timeout=120, interval=0.005)
+    # A window is visible to Qt as soon as it is shown, and on the screen once Qt has drawn it in
+    # the animation frame it then asked for: a frame callback asked for after that runs after it.
+    # Whether the page's answer to the wait above comes before or after that frame is a race; for
+    # an empty window, which shows at once, it swings the time by the whole first frame.
+    browser.evaluate('new Promise(drawn => requestAnimationFrame(() => setTimeout(drawn)))')
     return time.perf_counter() - start
 
 

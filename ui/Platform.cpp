@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Platform preparation: the browser's fonts and its on-screen keyboard.
+// Platform preparation: the browser's fonts, the icon's images and the on-screen keyboard.
 #include "ui/Platform.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -90,6 +92,14 @@ void PreparePlatform() {
             HideKeyboard();
         }
     });
+#endif
+}
+
+void AddIconImage(QIcon &icon, const QString &file) {
+#ifdef Q_OS_WASM
+    icon.addFile(file);
+#else
+    icon.addPixmap(QPixmap(file));
 #endif
 }
 

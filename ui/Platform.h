@@ -2,6 +2,8 @@
 // What the windows need from the system they run on, where systems differ.
 #pragma once
 
+class QIcon;
+class QString;
 class QWidget;
 
 namespace vemo {
@@ -14,6 +16,12 @@ void PrepareProcess();
 // browser: the fonts the page brings, with Liberation Sans standing for "Arial", as the desktop's
 // font configuration does. Elsewhere the system's fonts serve as they are.
 void PreparePlatform();
+
+// Adds an image file of the program's icon to it. A desktop's window system is handed every size
+// of a window's icon as the window shows, so there the image is read at once (an image named for
+// later is offered smaller than asked by Qt 6.8 once another is read). The browser's Qt only paints
+// its title bars' size, so there an image is read when it is first painted and the others never.
+void AddIconImage(QIcon &icon, const QString &file);
 
 // Called once, after PreparePlatform and before any window is built. In the browser, where Qt gives
 // assistive technology nothing but a canvas: the windows' accessibility tree, with its names,
