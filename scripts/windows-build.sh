@@ -44,8 +44,11 @@ unset QT_QPA_PLATFORM
 # Russian keyboards have both. Wine takes the layout over from the X server at each start.
 # -noreset keeps it while no program is connected. The prefix is prepared on the same display:
 # wine's services, which a new server starts with it, keep the display they found, and windows
-# of programs started soon after a start without one never become active.
+# of programs started soon after a start without one never become active. The server stays
+# through the tests (wine-prefix.sh), and is ended with them, its services with it, whether they
+# pass or not: left, it would outlive the run and its display.
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" sh -c \
-    'setxkbmap -layout ru,us && "$1/scripts/wine-prefix.sh" "$WINEPREFIX" &&
-     exec ctest --no-tests=error --test-dir "$2" --output-on-failure -j "$3"' \
+    'trap "wineserver -k 2>/dev/null" EXIT
+     setxkbmap -layout ru,us && "$1/scripts/wine-prefix.sh" "$WINEPREFIX" &&
+     ctest --no-tests=error --test-dir "$2" --output-on-failure -j "$3"' \
     sh "$ROOT" "$BUILD" "$(nproc)"
