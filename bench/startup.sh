@@ -37,9 +37,11 @@ cd "$work"
 programs=(empty text converter)
 timer=("$BUILD_DIR/bench/start_timer")
 if [ -n "${VEMO_WINE:-}" ]; then
-    # The prefix is prepared on this display, where wine's services then stay.
+    # The prefix is prepared on this display, where wine's services then stay until the
+    # benchmark ends: left, they would outlive the display.
     "$ROOT/scripts/wine-prefix.sh" "$WINDOWS_BUILD_DIR/wine"
     export WINEPREFIX="$WINDOWS_BUILD_DIR/wine" WINEDEBUG=-all
+    trap 'wineserver -k 2>/dev/null || true' EXIT
     strip="$(grep -m1 '^VEMO_STRIP:' "$WINDOWS_BUILD_DIR/CMakeCache.txt" | cut -d= -f2-)"
     "$strip" -o empty_window.exe "$WINDOWS_BUILD_DIR/empty_window.exe"
     "$strip" -o text_window.exe "$WINDOWS_BUILD_DIR/text_window.exe"

@@ -60,7 +60,10 @@ else
     "$BUILD_DIR/vemo3" &
 fi
 program=$!
-trap 'kill $program 2>/dev/null || true' EXIT
+# Under wine the server that wine-prefix.sh keeps is ended too, its services with it: left, it
+# would outlive this display.
+trap 'kill $program 2>/dev/null || true
+      [ -z "${VEMO_WINE:-}" ] || wineserver -k 2>/dev/null || true' EXIT
 sleep 2
 
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }

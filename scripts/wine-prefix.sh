@@ -17,7 +17,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
     wineserver -w
 fi
-# A server that stays; one that already does answers with an error, which is fine.
+# A server that stays; one that already does answers with an error, which is fine. Whoever
+# prepares the prefix ends it (wineserver -k) when done with the display.
 wineserver -p 2>/dev/null || true
 wine cmd /c exit >/dev/null 2>&1
 # All settings in one import: each wine process takes a second to start. Wine 8 turns its theme
