@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The page's start: time from navigation to the converter shown and drawn, in headless Chromium from a
-server on 127.0.0.1, against a yardstick built, linked and served the same way: an empty Qt
+"""The page's start: time from navigation to the converter shown and drawn, in headless Chromium
+from a server on 127.0.0.1, against a yardstick built, linked and served the same way: an empty Qt
 Widgets window (bench/EmptyWindow.cpp). The two take turns, round by round, in one browser, each
 on its own site, in two kinds of visit:
 
