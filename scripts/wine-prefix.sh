@@ -7,12 +7,13 @@
 # glyphs would cut captions. Windows are left to wine, not to a window manager: the test displays
 # have none, and wine would wait a second for one at every window it hides. Wine's own visual
 # theme (light.msstyles) is made active, as a Windows desktop has one, so that the controls are
-# drawn by the system's theme.
+# drawn by the system's theme. Wine's menu builder is turned off, here and in the prefix: it would
+# put wine's menus, file types and the programs' icons into the desktop of whoever runs the tests.
 # Usage: scripts/wine-prefix.sh PREFIX   (on the display the programs will use: the services a new
 # server starts keep the display they found)
 set -euo pipefail
 mkdir -p "$1"
-export WINEPREFIX="$(cd "$1" && pwd)" WINEDEBUG=-all
+export WINEPREFIX="$(cd "$1" && pwd)" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
     wineserver -w
@@ -36,6 +37,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
+"winemenubuilder.exe"=""
 
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
 "ThemeActive"="1"

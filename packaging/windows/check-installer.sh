@@ -5,20 +5,37 @@
 # features lists it; a reinstall keeps a changed USAN.dat, and so does the uninstaller, which
 # removes everything else.
 # Usage: packaging/windows/check-installer.sh INSTALLER DEFAULT_USAN_DAT
-set -euo pipefail
+set -Eeuo pipefail
 INSTALLER="$(readlink -f "$1")"
 DEFAULTS="$(readlink -f "$2")"
 scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/wine" WINEDEBUG=-all
+# Wine's menu builder is left out: it would copy the Start-menu entry into the menus of the
+# desktop the check runs on, outside the prefix.
+export WINEPREFIX="$scratch/wine" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# What wine and the Windows programs print goes into a log, shown when the check fails.
+log="$scratch/wine.log"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$log" ]; then
+        echo "what wine printed:" >&2
+        tail -n 40 "$log" >&2
+    fi
+    exit 1
+}
+# A command that fails on its own, wine's or a tool's, fails the check with its line named.
+trap 'fail "line $LINENO: $BASH_COMMAND ended with status $?"' ERR
 
-wineboot -i >/dev/null 2>&1
+wineboot -i >>"$log" 2>&1
 # Runs a Windows program and waits until it and whatever it started (the uninstaller restarts
 # itself from a temporary copy) have ended.
-run() { wine "$@" >/dev/null 2>&1; wineserver -w; }
-windows_path() { wine cmd /c echo "$1" 2>/dev/null | tr -d '\r'; }
-unix_path() { winepath -u "$1" 2>/dev/null; }
+run() {
+    echo "== $*" >>"$log"
+    wine "$@" >>"$log" 2>&1
+    wineserver -w
+}
+windows_path() { wine cmd /c echo "$1" 2>>"$log" | tr -d '\r'; }
+unix_path() { winepath -u "$1" 2>>"$log"; }
 
 folder="$(unix_path "$(windows_path '%LOCALAPPDATA%')\\Programs\\Vemo3")"
 menu="$(unix_path "$(windows_path '%APPDATA%')\\Microsoft\\Windows\\Start Menu\\Programs")"
@@ -32,9 +49,9 @@ done
 cmp -s "$folder/USAN.dat" "$DEFAULTS" || fail "the installed USAN.dat is not the default one"
 [ -f "$menu/Vemo3.lnk" ] || fail "no Start-menu entry"
 # The entry's working folder is the program's own: the one string in it that ends in \Vemo3.
-strings -el "$menu/Vemo3.lnk" | grep -qiE '\\Programs\\Vemo3$' ||
+strings -el "$menu/Vemo3.lnk" | grep -iE '\\Programs\\Vemo3$' >/dev/null ||
     fail "the Start-menu entry does not start in the program's folder"
-listing="$(wine reg query "$key" 2>/dev/null | tr -d '\r')"
+listing="$(wine reg query "$key" 2>>"$log" | tr -d '\r')"
 for value in 'DisplayName.*Vemo3' 'DisplayVersion' 'UninstallString.*Uninstall.exe' \
     'DisplayIcon.*vemo3.exe'; do
     grep -qE "$value" <<<"$listing" || fail "Apps & features entry lacks $value"
